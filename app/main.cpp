@@ -1,0 +1,45 @@
+// dezudodi! -- the entry function: start-up, the frame loop, shut-down.
+
+#include <cstdio>
+
+#include "app/Globals.h"
+#include "app/SceneLoop.h"
+#include "app/SceneMaker.h"
+#include "engine/Engine.h"
+#include "engine/SilentAudio.h"
+#include "engine/platform/GlGraphics.h"
+#include "engine/platform/SdlPlatform.h"
+#include "scenes/ScoreTable.h"
+
+int main(int argc, char** argv) {
+  (void)argv;  // any argument at all means full screen; its text is not read
+  switch (SdlPlatform::openWindow(argc > 1)) {
+    case SdlPlatform::OpenResult::kNoVideo:
+      std::printf("couldn't initialise SDL\n");
+      return 1;
+    case SdlPlatform::OpenResult::kNoMode:
+      std::printf("couldn't set video mode.\n");
+      return 1;
+    case SdlPlatform::OpenResult::kOpened:
+      break;
+  }
+  GlGraphics::setUpState();
+  GlGraphics::setUpImageLoader();
+
+  SdlPlatform platform;
+  GlGraphics graphics;
+  SilentAudio audio;
+  g_engine = new Engine(platform, graphics, audio);
+  loadScores();
+
+  {
+    SceneLoop loop(*g_engine, platform, makeScene);
+    loop.start();
+    loop.run();
+  }
+
+  delete g_engine;
+  g_engine = nullptr;
+  SdlPlatform::shutDown();
+  return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/DataFiles.h"
+#include "engine/Graphics.h"
+#include "engine/Keys.h"
+#include "engine/Platform.h"
+#include "engine/TextAlign.h"
+
+// One row of the sprite table: the quad size, the texture and how it blends.
+struct SpriteInfo {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint32_t texture = 0;
+  std::int32_t blend = 0;  // 0 opaque, 1 alpha, 2 additive
+};
+
+// The game's one services object: per-frame input, sprites, sounds, music and text.
+// It reaches the machine only through the three back ends it is given.
+class Engine {
+ public:
+  Engine(Platform& platform, Graphics& graphics, Audio& audio);
+  ~Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Input: call pollInput once per frame; the queries answer for that frame.
+  void pollInput();
+  bool keyDown(int k) const { return (keyState[k] & kDownBit) != 0; }
+  bool keyPressed(int k) const { return keyState[k] == kPressed; }
+  int mouseX() const { return mousePosX; }
+  int mouseY() const { return mousePosY; }
+  bool buttonDown(int b) const { return (buttonState[b] & kDownBit) != 0; }
+  bool buttonPressed(int b) const { return buttonState[b] == kPressed; }
+
+  void beginFrame();
+  void endFrame();
+
+  void drawSprite(int id, int x, int y, float alpha);
+  void playSound(int id, int variance);
+  void playMusic(const std::string& path);
+  bool musicPlaying() const { return musicStream != 0; }
+
+  // Milliseconds since start-up, for the few displays that pulse with real time.
+  std::uint32_t ticks() const { return platform_.ticks(); }
+
+  Graphics& graphics() const { return graphics_; }
+
+  SpriteInfo sprites[kSpriteCount + 1];
+  Audio::Sample samples[kSoundCount] = {};
+  unsigned char keyState[key::kCount] = {};
+  std::int32_t mousePosX = 0;
+  std::int32_t mousePosY = 0;
+  unsigned char buttonState[button::kCount] = {};
+  Audio::Stream musicStream = 0;
+  std::string musicPath;
+
+  // A state byte: bit 0 down, bit 1 changed during this frame's poll.
+  static constexpr unsigned char kDownBit = 1;
+  static constexpr unsigned char kChangedBit = 2;
+  static constexpr unsigned char kReleased = kChangedBit;
+  static constexpr unsigned char kPressed = kChangedBit | kDownBit;
+
+  // Before the first motion event the pointer rests at the centre of the screen.
+  static constexpr int kPointerStartX = 160;
+  static constexpr int kPointerStartY = 120;
+
+  static constexpr int kPlainRate = 44100;   // Hz, the samples' own rate
+  static constexpr int kMusicVolume = 192;   // of 255
+
+ private:
+  void applyEvent(const InputEvent& event);
+  void loadSprites();
+  void loadSamples();
+  void resetInputAndMusic();
+
+  Platform& platform_;
+  Graphics& graphics_;
+  Audio& audio_;
+};

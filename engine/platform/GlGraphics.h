@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Graphics.h"
+
+// Graphics through OpenGL 1.1 immediate mode, images through DevIL's ILUT.
+class GlGraphics : public Graphics {
+ public:
+  // The fixed GL state of the whole run: clear colour, no depth test or culling,
+  // smooth shading, 2D textures on, the alpha blend function.
+  static void setUpState();
+  // Starts DevIL, ILU and ILUT and points ILUT at OpenGL.
+  static void setUpImageLoader();
+
+  void beginFrame() override;
+  void endFrame() override;
+  unsigned loadTexture(const std::string& path) override;
+  void setNearestFilter() override;
+  void uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) override;
+  void setColor(float r, float g, float b, float a) override;
+  void bindTexture(unsigned name) override;
+  void setBlend(Blend blend) override;
+  void beginQuads() override;
+  void vertex(float s, float t, float x, float y) override;
+  void endQuads() override;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// One row of the high-score table and of "scores.dat": 28 bytes, the same in
+// memory and in the file (the score little-endian).
+struct ScoreEntry {
+  char name[15];          // at most 14 characters and a terminator
+  std::uint8_t level;     // counted from 1
+  std::uint8_t wave;      // counted from 1
+  std::uint8_t pad1[3];
+  std::int32_t score;
+  std::uint8_t side;      // 0 empty row, 1 Soviet campaign, 2 US campaign
+  std::uint8_t pad2[3];
+};
+static_assert(sizeof(ScoreEntry) == 28, "a score row is 28 bytes on disk");
+
+constexpr int kScoreRows = 10;
+constexpr int kScoreNameLength = 14;
+extern const char* const kScoresFile;
+
+extern ScoreEntry g_scores[kScoreRows];
+extern const ScoreEntry g_defaultScores[kScoreRows];
+extern ScoreEntry g_pendingScore;
+extern int g_lastRank;  // the row to highlight, -1 for none
+
+// Fills g_scores from "scores.dat" in the working directory, or from the defaults
+// when there is none.
+void loadScores();
+// Writes g_scores to "scores.dat". The old file stays whole until the new one is
+// complete on disk; failures are silent.
+void saveScores();
+// The row a score would take, 0..9 (ties go above), or -1 when all ten are greater.
+int rankOf(const ScoreEntry& entry);
+// Puts a copy of the entry at row pos, pushing the rows below down, and saves.
+// A position outside the table is ignored.
+void insertScore(const ScoreEntry& entry, int pos);

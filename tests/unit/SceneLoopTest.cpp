@@ -1,0 +1,82 @@
+#include <vector>
+
+#include "ScratchDir.h"
+#include "TestWorld.h"
+#include "app/SceneLoop.h"
+#include "scenes/Scene.h"
+
+namespace {
+
+// A scene that remembers each dt it was handed and ends when told.
+struct Timed : Scene {
+  explicit Timed(int code) : code(code) { ++built; }
+  ~Timed() override { ++destroyed; }
+  bool update(float dt) override {
+    steps.push_back(dt);
+    if (endNow) g_nextScene = nextCode;
+    return !endNow;
+  }
+  int code;
+  std::vector<float> steps;
+  bool endNow = false;
+  int nextCode = 0;
+  static int built;
+  static int destroyed;
+};
+int Timed::built = 0;
+int Timed::destroyed = 0;
+
+Scene* makeTimed(int code) { return new Timed(code); }
+
+class SceneLoopTest : public Headless {
+ protected:
+  SceneLoopTest() {
+    Timed::built = 0;
+    Timed::destroyed = 0;
+    world.platform.setTicks(1000);
+    loop.start();
+  }
+  Timed& live() { return *static_cast<Timed*>(loop.scene()); }
+  ScratchDir scratch;  // shut-down writes the score table
+  SceneLoop loop{world.engine, world.platform, makeTimed};
+};
+
+TEST_F(SceneLoopTest, FrameTimeIsMeasuredFromTicksAndClampedToATenth) {
+  loop.runFrame();  // the first frame starts the clock: about no time has passed
+  world.platform.advance(16);
+  loop.runFrame();
+  world.platform.advance(500);  // a stall
+  loop.runFrame();
+  world.platform.advance(100);
+  loop.runFrame();
+  const std::vector<float> expected = {0.0f, 0.016f, 0.1f, 0.1f};
+  ASSERT_EQ(live().steps.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(live().steps[i], expected[i]) << i;
+}
+
+TEST_F(SceneLoopTest, FrameInWhichASceneEndsDrawsNothingAndBuildsTheNamedScene) {
+  loop.runFrame();
+  EXPECT_EQ(world.graphics.framesShown, 1);
+  live().endNow = true;
+  live().nextCode = scene_code::kHighScore;
+  loop.runFrame();
+  EXPECT_EQ(world.graphics.framesShown, 1);  // nothing of the ending frame is shown
+  EXPECT_EQ(world.graphics.framesBegun, 2);
+  EXPECT_EQ(Timed::destroyed, 1);
+  EXPECT_EQ(Timed::built, 2);
+  EXPECT_EQ(live().code, scene_code::kHighScore);
+  EXPECT_TRUE(live().steps.empty());
+  loop.runFrame();
+  EXPECT_EQ(world.graphics.framesShown, 2);
+}
+
+TEST_F(SceneLoopTest, CloseRequestFinishesTheFrameThenStops) {
+  world.platform.requestClose();
+  loop.run();
+  // The frame that saw the request still updated, drew and swapped.
+  EXPECT_EQ(world.graphics.framesShown, 1);
+  EXPECT_EQ(Timed::destroyed, 1);
+  EXPECT_EQ(loop.scene(), nullptr);
+}
+
+}  // namespace
