@@ -1,13 +1,22 @@
 #include "engine/Engine.h"
 
 #include "app/Globals.h"
+#include "engine/Font.h"
 #include "engine/Random.h"
 
 Engine::Engine(Platform& platform, Graphics& graphics, Audio& audio)
     : platform_(platform), graphics_(graphics), audio_(audio) {
+  g_font.useGraphics(&graphics_);
+  g_font.load(kFontFile, kFontTexture);  // a font that fails to load just leaves text out
+  // The font's texture is still bound: its glyphs are sampled nearest, like the sprites.
+  graphics_.setNearestFilter();
   loadSprites();
   loadSamples();
   resetInputAndMusic();
+}
+
+Engine::~Engine() {
+  if (g_font.graphics() == &graphics_) g_font.useGraphics(nullptr);
 }
 
 void Engine::loadSprites() {
@@ -127,4 +136,45 @@ void Engine::playMusic(const std::string& path) {
   }
   // Remembered even when the open failed, so a missing track is not tried every frame.
   musicPath = path;
+}
+
+void Engine::drawText(const std::string& text, int x, int y, TextAlign align, float alpha) {
+  graphics_.noteText(text, x, y, align, alpha);
+  if (!g_font.loaded()) return;
+  const int lineHeight = g_font.lineHeight();
+  int left = x;
+  int top = y;
+  switch (align) {
+    case TextAlign::Left:
+      top = static_cast<int>(y + lineHeight * 0.5);
+      break;
+    case TextAlign::Centre: {
+      const int width = g_font.textWidth(text);
+      left = static_cast<int>(x - width * 0.25);
+      top = static_cast<int>(y + lineHeight * 0.25);
+      break;
+    }
+    case TextAlign::Right: {
+      const int width = g_font.textWidth(text);
+      left = static_cast<int>(x - width * 0.5);
+      top = static_cast<int>(y + lineHeight * 0.5);
+      break;
+    }
+  }
+  drawOutlined(text, left, top, alpha);
+}
+
+void Engine::drawOutlined(const std::string& text, int x, int y, float alpha) {
+  graphics_.setBlend(Graphics::Blend::kAlpha);
+  g_font.bindTexture();
+  // The outline is the glyphs in black one unit off on each side, fainter than the fill.
+  graphics_.setColor(0, 0, 0, alpha * alpha);
+  const float fx = static_cast<float>(x);
+  const float fy = static_cast<float>(y);
+  g_font.drawRun(text, kTextScale, fx - 1, fy);
+  g_font.drawRun(text, kTextScale, fx + 1, fy);
+  g_font.drawRun(text, kTextScale, fx, fy - 1);
+  g_font.drawRun(text, kTextScale, fx, fy + 1);
+  graphics_.setColor(1, 1, 1, alpha);
+  g_font.drawRun(text, kTextScale, fx, fy);
 }

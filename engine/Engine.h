@@ -23,7 +23,8 @@ struct SpriteInfo {
 class Engine {
  public:
   Engine(Platform& platform, Graphics& graphics, Audio& audio);
-  ~Engine() = default;
+  // Releases nothing: textures, samples and the music stay with the libraries.
+  ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -43,6 +44,11 @@ class Engine {
   void playSound(int id, int variance);
   void playMusic(const std::string& path);
   bool musicPlaying() const { return musicStream != 0; }
+
+  // Text in the game's font at half its natural size, white with a black outline.
+  void drawText(const std::string& text, int x, int y, TextAlign align, float alpha);
+  // The primitive behind drawText, with (x, y) the top-left corner of the line.
+  void drawOutlined(const std::string& text, int x, int y, float alpha);
 
   // Milliseconds since start-up, for the few displays that pulse with real time.
   std::uint32_t ticks() const { return platform_.ticks(); }
@@ -70,6 +76,8 @@ class Engine {
 
   static constexpr int kPlainRate = 44100;   // Hz, the samples' own rate
   static constexpr int kMusicVolume = 192;   // of 255
+  static constexpr int kFontTexture = 1;     // GL texture name the font is created under
+  static constexpr float kTextScale = 0.5f;  // text is drawn at half the font's size
 
  private:
   void applyEvent(const InputEvent& event);

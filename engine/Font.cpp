@@ -1,0 +1,167 @@
+#include "engine/Font.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/Graphics.h"
+
+Font g_font;
+
+namespace {
+
+constexpr long kHeaderBytes = 24;  // texture, texWidth, texHeight, firstCode, lastCode, unused
+constexpr long kGlyphBytes = 24;   // six little-endian floats
+constexpr long kTexelBytes = 2;    // luminance, alpha
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::uint32_t readUint32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::int32_t readInt32(const unsigned char* bytes) {
+  const std::uint32_t bits = readUint32(bytes);
+  std::int32_t value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+float readFloat(const unsigned char* bytes) {
+  const std::uint32_t bits = readUint32(bytes);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Bytes between the read position and the end of the file, or -1 when unknown.
+long bytesLeft(std::FILE* file) {
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(file);
+  if (std::fseek(file, here, SEEK_SET) != 0) return -1;
+  return end - here;
+}
+
+bool readExactly(std::FILE* file, void* into, std::size_t bytes) {
+  return std::fread(into, 1, bytes, file) == bytes;
+}
+
+bool withinUnit(float value) {
+  return std::isfinite(value) && value >= 0.0f && value <= 1.0f;
+}
+
+// A cell is a fraction of the texture; anything else would place glyphs anywhere.
+bool plausible(const Glyph& glyph) {
+  return withinUnit(glyph.w) && withinUnit(glyph.h) && withinUnit(glyph.s1) && withinUnit(glyph.t1) &&
+         withinUnit(glyph.s2) && withinUnit(glyph.t2);
+}
+
+}  // namespace
+
+bool Font::load(const std::string& path, int textureName) {
+  release();
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+
+  // Nothing in the file is trusted: every size is checked against sane limits and
+  // against what the file really holds before anything is allocated or read.
+  unsigned char header[kHeaderBytes];
+  if (!readExactly(file.get(), header, sizeof header)) return false;
+  const std::int32_t width = readInt32(header + 4);
+  const std::int32_t height = readInt32(header + 8);
+  const std::int32_t first = readInt32(header + 12);
+  const std::int32_t last = readInt32(header + 16);
+  if (width < 1 || width > kMaxTextureSide || height < 1 || height > kMaxTextureSide) return false;
+  if (first < 0 || last < first || last > kMaxCode) return false;
+
+  const long glyphCount = static_cast<long>(last) - first + 1;
+  const long glyphBytes = glyphCount * kGlyphBytes;
+  const long texelBytes = static_cast<long>(width) * height * kTexelBytes;
+  const long available = bytesLeft(file.get());
+  if (available >= 0 && available < glyphBytes + texelBytes) return false;
+
+  std::vector<unsigned char> records(static_cast<std::size_t>(glyphBytes));
+  if (!readExactly(file.get(), records.data(), records.size())) return false;
+  std::vector<Glyph> loadedGlyphs(static_cast<std::size_t>(glyphCount));
+  for (long i = 0; i < glyphCount; ++i) {
+    const unsigned char* record = records.data() + i * kGlyphBytes;
+    Glyph& glyph = loadedGlyphs[static_cast<std::size_t>(i)];
+    glyph = {readFloat(record),      readFloat(record + 4),  readFloat(record + 8),
+             readFloat(record + 12), readFloat(record + 16), readFloat(record + 20)};
+    if (!plausible(glyph)) return false;
+  }
+
+  std::vector<unsigned char> texels(static_cast<std::size_t>(texelBytes));
+  if (!readExactly(file.get(), texels.data(), texels.size())) return false;
+
+  texture = textureName;
+  texWidth = width;
+  texHeight = height;
+  firstCode = first;
+  lastCode = last;
+  glyphs = std::move(loadedGlyphs);
+  if (graphics_ != nullptr) graphics_->uploadLuminanceAlpha(texture, texWidth, texHeight, texels.data());
+  return true;
+}
+
+void Font::release() {
+  glyphs.clear();
+  glyphs.shrink_to_fit();
+}
+
+void Font::bindTexture() const {
+  if (graphics_ != nullptr) graphics_->bindTexture(static_cast<unsigned>(texture));
+}
+
+const Glyph* Font::glyphFor(int code) const {
+  if (code < firstCode || code > lastCode) return nullptr;
+  const std::size_t index = static_cast<std::size_t>(code - firstCode);
+  return index < glyphs.size() ? &glyphs[index] : nullptr;
+}
+
+void Font::drawRun(const std::string& text, float scale, float x, float y) const {
+  if (graphics_ == nullptr || !loaded()) return;
+  graphics_->beginQuads();
+  for (const char byte : text) {
+    // Bytes above 127 are negative codes and match no glyph.
+    const int code = static_cast<signed char>(byte);
+    if (code == ' ') x += kSpaceAdvance;
+    const Glyph* glyph = glyphFor(code);
+    if (glyph == nullptr) continue;
+    const float w = texWidth * glyph->w * scale;
+    const float h = texHeight * glyph->h * scale;
+    graphics_->vertex(glyph->s1, glyph->t1, x, y);
+    graphics_->vertex(glyph->s1, glyph->t2, x, y - h);
+    graphics_->vertex(glyph->s2, glyph->t2, x + w, y - h);
+    graphics_->vertex(glyph->s2, glyph->t1, x + w, y);
+    x += w;
+  }
+  graphics_->endQuads();
+}
+
+int Font::lineHeight() const {
+  if (!loaded()) return 0;
+  // Record number firstCode sets the height, as the font's makers chose; a font too
+  // small to hold it falls back to its first record.
+  const std::size_t index = static_cast<std::size_t>(firstCode);
+  const Glyph& glyph = index < glyphs.size() ? glyphs[index] : glyphs[0];
+  return static_cast<int>(texHeight * glyph.h);
+}
+
+int Font::textWidth(const std::string& text) const {
+  float width = 0;
+  for (const char byte : text) {
+    const int code = static_cast<signed char>(byte);
+    if (code == ' ') width += kSpaceWidth;
+    if (const Glyph* glyph = glyphFor(code)) width += texWidth * glyph->w;
+  }
+  // Far beyond any screen, but keeps the conversion defined for absurd texts.
+  constexpr float kWidest = 1.0e9f;
+  return static_cast<int>(std::fmin(width, kWidest));
+}
