@@ -22,7 +22,9 @@ const char* killReportFor(const Human* victim) {
 
 // A civilian shot by the player costs points; everybody else earns them. The
 // civilian's class adds its test here.
-bool isCivilian(const Human* /*victim*/) { return false; }
+bool isCivilian(const Human* /*victim*/) {
+  return false;
+}
 }  // namespace
 
 Bullet::Bullet(Human* shooter, int x, int y, int targetX, int targetY, int rangeCut)
@@ -67,7 +69,8 @@ Entity* Bullet::firstHit() const {
   for (Entity* entity : g_scene->entities) {
     if (entity == nullptr) continue;
     const auto* person = dynamic_cast<const Human*>(entity);
-    const bool target = person != nullptr ? !shooter.refersTo(person) : dynamic_cast<const Corpse*>(entity) != nullptr;
+    const bool target =
+        person != nullptr ? !shooter.refersTo(person) : dynamic_cast<const Corpse*>(entity) != nullptr;
     if (!target) continue;
     if (entity->x - kHitHalfWidth <= x && x <= entity->x + kHitHalfWidth && entity->y <= y &&
         y <= entity->y + kHitHeight)

@@ -19,12 +19,12 @@ class Bullet : public Entity {
   EntityRef<Human> shooter;  // may leave the scene while the bullet flies
   float vx = 0.0f;           // units per second
   float vy = 0.0f;
-  float lifeTime;            // s of flight left
+  float lifeTime;  // s of flight left
   bool firedByPlayer;
 
   static constexpr float kDepthBias = 7.0f;
-  static constexpr float kSpeed = 240.0f;  // units per second
-  static constexpr int kRange = 84;        // units, less the shooter's cut
+  static constexpr float kSpeed = 240.0f;       // units per second
+  static constexpr int kRange = 84;             // units, less the shooter's cut
   static constexpr float kHitHalfWidth = 6.0f;  // units either side of a target's feet
   static constexpr float kHitHeight = 12.0f;    // units above a target's feet
   static constexpr int kCivvieScore = -50;

@@ -13,7 +13,9 @@ bool Corpse::update(float dt) {
   return lifeTime >= 0.0f;
 }
 
-bool Corpse::shown() const { return lifeTime > kBlinkFrom || std::fmod(lifeTime, kBlinkPeriod) < kBlinkShown; }
+bool Corpse::shown() const {
+  return lifeTime > kBlinkFrom || std::fmod(lifeTime, kBlinkPeriod) < kBlinkShown;
+}
 
 void Corpse::draw() {
   if (!shown()) return;
@@ -22,5 +24,6 @@ void Corpse::draw() {
 
 void Corpse::drawShadow() {
   if (!shown()) return;
-  g_engine->drawSprite(sprite::kShadow, static_cast<int>(x), static_cast<int>(y + Human::kShadowHeight), 1.0f);
+  g_engine->drawSprite(sprite::kShadow, static_cast<int>(x), static_cast<int>(y + Human::kShadowHeight),
+                       1.0f);
 }

@@ -123,7 +123,9 @@ bool Human::shown() const {
   return invulnerableTime < 0.0f || std::fmod(invulnerableTime, kBlinkPeriod) > kBlinkShown;
 }
 
-int Human::lookBase() const { return g_sovietCampaign ? swappedFamily(spriteBase) : spriteBase; }
+int Human::lookBase() const {
+  return g_sovietCampaign ? swappedFamily(spriteBase) : spriteBase;
+}
 
 void Human::draw() {
   if (!shown()) return;

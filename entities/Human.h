@@ -35,7 +35,7 @@ class Human : public PhysicsEntity {
   float targetY;
   int facing = kFacingDown;
   int spriteBase;
-  float speed = 50.0f;  // units per second
+  float speed = 50.0f;     // units per second
   float invulnerableTime;  // s of protection left
   int emoteIcon = 0;
   float emoteTime = 0.0f;   // s until the icon is hidden
@@ -58,13 +58,13 @@ class Human : public PhysicsEntity {
   static constexpr float kEmoteFadeRate = 8.0f;    // 1/s: the icon fades in and out in 0.125 s
   static constexpr float kBlinkPeriod = 0.2f;      // s, while protected
   static constexpr float kBlinkShown = 0.1f;
-  static constexpr int kBodyHeight = 8;            // units from the feet to the image's centre
-  static constexpr int kEmoteHeight = 26;          // units from the feet to the icon's centre
+  static constexpr int kBodyHeight = 8;    // units from the feet to the image's centre
+  static constexpr int kEmoteHeight = 26;  // units from the feet to the icon's centre
   static constexpr int kShadowHeight = 1;
-  static constexpr int kShotVariance = 6000;       // Hz of pitch variance
-  static constexpr int kDeathVariance = 12000;     // Hz of pitch variance
-  static constexpr int kCorpseImage = 4;           // first of the two corpse images, from the base
-  static constexpr int kVictoryImage = 6;          // from the base, for the marine's and the enemy's kinds
+  static constexpr int kShotVariance = 6000;    // Hz of pitch variance
+  static constexpr int kDeathVariance = 12000;  // Hz of pitch variance
+  static constexpr int kCorpseImage = 4;        // first of the two corpse images, from the base
+  static constexpr int kVictoryImage = 6;       // from the base, for the marine's and the enemy's kinds
 
  protected:
   // Shown unless the protection blinks it out this moment.

@@ -11,7 +11,7 @@ class PhysicsEntity : public Entity {
 
   float vx = 0.0f;  // units per second
   float vy = 0.0f;
-  float radius;     // units
+  float radius;  // units
 
  protected:
   PhysicsEntity(float radius, int x, int y);

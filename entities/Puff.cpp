@@ -4,7 +4,11 @@
 #include "engine/Engine.h"
 
 Puff::Puff(int firstSprite, int frameCount, float frameTime, int x, int y)
-    : Entity(x, y), firstSprite(firstSprite), frameCount(frameCount), frameTime(frameTime), frameTimer(frameTime) {}
+    : Entity(x, y),
+      firstSprite(firstSprite),
+      frameCount(frameCount),
+      frameTime(frameTime),
+      frameTimer(frameTime) {}
 
 bool Puff::update(float dt) {
   frameTimer -= dt;

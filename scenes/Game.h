@@ -25,27 +25,27 @@ class Game : public Scene {
   static constexpr int kBonus = 4;
   static constexpr int kGameOver = 5;
 
-  static constexpr int kFieldWidth = 640;   // units
+  static constexpr int kFieldWidth = 640;  // units
   static constexpr int kFieldHeight = 480;
   static constexpr int kPlayerStartX = 320;
   static constexpr int kPlayerStartY = 240;
-  static constexpr int kSandLevel = 3;      // 0-based level whose floor is sand
+  static constexpr int kSandLevel = 3;  // 0-based level whose floor is sand
 
   // After the Scene's cursor, ground and player:
-  float cameraX = 160.0f;            // world position of the screen's lower-left corner
+  float cameraX = 160.0f;  // world position of the screen's lower-left corner
   float cameraY = 120.0f;
-  float respawnTimer = 3.0f;         // s, runs while the player is dead and a life is left
-  float stateTimeLeft = 3.5f;        // s left in the current timed state
-  float stateTimer = 0.5f;           // s, restarted when a state begins; its message shows below 0
-  int level = 0;                     // 0-based
-  int wave = 0;                      // 0-based, within the level
-  float reinforcementTimer = 0.0f;   // s until the next reinforcement (set before use)
+  float respawnTimer = 3.0f;        // s, runs while the player is dead and a life is left
+  float stateTimeLeft = 3.5f;       // s left in the current timed state
+  float stateTimer = 0.5f;          // s, restarted when a state begins; its message shows below 0
+  int level = 0;                    // 0-based
+  int wave = 0;                     // 0-based, within the level
+  float reinforcementTimer = 0.0f;  // s until the next reinforcement (set before use)
   int reinforcementsLeft = 0;
-  int enemyCount = 0;                // counted each update
-  int civvieCount = 0;               // counted each update
-  int score = 0;                     // may become negative
-  int lives = 3;                     // spare lives
+  int enemyCount = 0;   // counted each update
+  int civvieCount = 0;  // counted each update
+  int score = 0;        // may become negative
+  int lives = 3;        // spare lives
   int state = kLevelIntro;
-  int bonusCivvies = 0;              // civilians paid in the last bonus (set before use)
+  int bonusCivvies = 0;  // civilians paid in the last bonus (set before use)
   bool paused = false;
 };

@@ -10,7 +10,9 @@ Ground::Ground(int width, int height)
 Ground::Ground() : width(320), height(240), visible(false), tile(sprite::kGrass), fade(1.0f) {}
 
 // The Game decides the floor; outside one it is always grass.
-int Ground::targetTile() const { return g_game != nullptr ? g_game->groundTile() : sprite::kGrass; }
+int Ground::targetTile() const {
+  return g_game != nullptr ? g_game->groundTile() : sprite::kGrass;
+}
 
 void Ground::update(float dt) {
   const int target = targetTile();

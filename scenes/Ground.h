@@ -25,9 +25,9 @@ class Ground {
   int tile;
   float fade;
 
-  static constexpr int kTileSize = 128;      // units, the grass and sand images
-  static constexpr float kFadeRate = 0.5f;   // of full opacity per second: a fade takes 2 s
-  static constexpr int kStripBottom = 114;   // units, the Menu's walking strip
+  static constexpr int kTileSize = 128;     // units, the grass and sand images
+  static constexpr float kFadeRate = 0.5f;  // of full opacity per second: a fade takes 2 s
+  static constexpr int kStripBottom = 114;  // units, the Menu's walking strip
   static constexpr int kStripTop = 180;
 
  private:

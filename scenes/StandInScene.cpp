@@ -11,7 +11,7 @@
 namespace {
 constexpr int kFieldWidth = 320;  // units: the field is the screen, no camera needed
 constexpr int kFieldHeight = 240;
-constexpr int kCrowd = 6;              // people besides the marine
+constexpr int kCrowd = 6;               // people besides the marine
 constexpr float kCrowdInterval = 1.5f;  // s between newcomers while the crowd is short
 constexpr int kKeyRowLength = 25;
 

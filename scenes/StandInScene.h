@@ -19,7 +19,7 @@ class StandInScene : public Scene {
   int keyMarks() const { return keyMarks_; }
 
   static constexpr int kMarkSprite = 47;
-  static constexpr int kKeyRowY = 228;      // logical units
+  static constexpr int kKeyRowY = 228;  // logical units
   static constexpr int kKeyRowStart = 10;
   static constexpr int kKeyRowStep = 12;
 

@@ -18,7 +18,7 @@ TEST_F(SmallEntitiesTest, CorpseLiesStillThenBlinksWithItsShadow) {
     float lifeTime;
     bool shown;
   };
-  const Case cases[] = {{2.6f, true}, {0.81f, true}, {0.75f, false}, {0.65f, true},
+  const Case cases[] = {{2.6f, true},   {0.81f, true}, {0.75f, false}, {0.65f, true},
                         {0.55f, false}, {0.45f, true}, {0.15f, false}, {0.05f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lifeTime);
