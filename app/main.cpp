@@ -1,6 +1,7 @@
 // dezudodi! -- the entry function: start-up, the frame loop, shut-down.
 
 #include <cstdio>
+#include <memory>
 
 #include "app/Globals.h"
 #include "app/SceneLoop.h"
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/SilentAudio.h"
 #include "engine/platform/GlGraphics.h"
+#include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/SdlPlatform.h"
 #include "scenes/ScoreTable.h"
 
@@ -25,10 +27,13 @@ int main(int argc, char** argv) {
   }
   GlGraphics::setUpState();
   GlGraphics::setUpImageLoader();
+  // A machine without sound plays the game in silence.
+  SilentAudio silence;
+  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
+  Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
 
   SdlPlatform platform;
   GlGraphics graphics;
-  SilentAudio audio;
   g_engine = new Engine(platform, graphics, audio);
   loadScores();
 

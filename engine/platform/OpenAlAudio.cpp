@@ -1,0 +1,188 @@
+#include "engine/platform/OpenAlAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/MusicStream.h"
+
+namespace {
+
+constexpr sf_count_t kMaxSampleFrames = 60 * OpenAlAudio::kMixRate;  // a sound effect is never a minute long
+constexpr auto kFeedInterval = std::chrono::milliseconds(10);        // well inside one queued chunk (93 ms)
+constexpr float kFullVolume = 255.0f;                                // the volume scale's top
+
+struct LoadedSample {
+  ALuint buffer;
+  int rateHz;
+};
+
+// Decodes a whole file into a new buffer; false when it cannot.
+bool decodeSample(const std::string& path, LoadedSample& sample) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return false;
+  const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0;
+  std::vector<short> pcm;
+  sf_count_t frames = 0;
+  if (usable) {
+    const sf_count_t wanted = info.frames < kMaxSampleFrames ? info.frames : kMaxSampleFrames;
+    pcm.resize(static_cast<std::size_t>(wanted * info.channels));
+    frames = sf_readf_short(file, pcm.data(), wanted);
+  }
+  sf_close(file);
+  if (frames <= 0) return false;
+
+  alGenBuffers(1, &sample.buffer);
+  if (alIsBuffer(sample.buffer) != AL_TRUE) return false;
+  const ALenum format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(sample.buffer, format, pcm.data(),
+               static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
+  sample.rateHz = info.samplerate;
+  return true;
+}
+
+}  // namespace
+
+struct OpenAlAudio::State {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+
+  std::vector<LoadedSample> samples;  // index = handle - 1
+  ALuint voices[kVoices] = {};
+  std::uint64_t voiceStarted[kVoices] = {};  // when each voice was last started, in playbacks
+  std::uint64_t playbacks = 0;
+
+  // Shared with the streaming thread.
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::map<Stream, std::unique_ptr<MusicStream>> streams;
+  Stream lastStream = 0;
+  std::thread feeder;
+
+  ~State() {
+    if (feeder.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+      }
+      wake.notify_all();
+      feeder.join();
+    }
+    streams.clear();
+    if (context != nullptr) {
+      alDeleteSources(kVoices, voices);
+      for (const LoadedSample& sample : samples) alDeleteBuffers(1, &sample.buffer);
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device != nullptr) alcCloseDevice(device);
+  }
+
+  void feedStreams() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping) {
+      for (auto& entry : streams) entry.second->feed();
+      wake.wait_for(lock, kFeedInterval, [this] { return stopping; });
+    }
+  }
+
+  // A voice that has finished, or else the one started longest ago.
+  int pickVoice() const {
+    int oldest = 0;
+    for (int i = 0; i < kVoices; ++i) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(voices[i], AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING && state != AL_PAUSED) return i;
+      if (voiceStarted[i] < voiceStarted[oldest]) oldest = i;
+    }
+    return oldest;
+  }
+};
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
+  auto state = std::make_unique<State>();
+  state->device = alcOpenDevice(nullptr);
+  if (state->device == nullptr) return nullptr;
+  const ALCint attributes[] = {ALC_FREQUENCY, kMixRate, 0};
+  state->context = alcCreateContext(state->device, attributes);
+  if (state->context == nullptr || alcMakeContextCurrent(state->context) != ALC_TRUE) return nullptr;
+
+  alGetError();
+  alGenSources(kVoices, state->voices);
+  if (alGetError() != AL_NO_ERROR) {
+    for (ALuint& voice : state->voices) voice = 0;
+    return nullptr;
+  }
+  for (ALuint voice : state->voices) {
+    // Effects are not placed in space either.
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice, AL_POSITION, 0, 0, 0);
+  }
+  State* shared = state.get();
+  state->feeder = std::thread([shared] { shared->feedStreams(); });
+  return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(state)));
+}
+
+OpenAlAudio::OpenAlAudio(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+OpenAlAudio::~OpenAlAudio() = default;
+
+Audio::Sample OpenAlAudio::loadSample(const std::string& path) {
+  LoadedSample sample{};
+  if (!decodeSample(path, sample)) return 0;
+  state_->samples.push_back(sample);
+  return static_cast<Sample>(state_->samples.size());
+}
+
+void OpenAlAudio::playSample(Sample sample, int rateHz) {
+  if (sample <= 0 || sample > static_cast<Sample>(state_->samples.size()) || rateHz <= 0) return;
+  const LoadedSample& loaded = state_->samples[sample - 1];
+  const int voiceIndex = state_->pickVoice();
+  const ALuint voice = state_->voices[voiceIndex];
+  alSourceStop(voice);
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(loaded.buffer));
+  // The rate is the playback's own: a sample recorded at 44100 Hz and played at
+  // 50000 Hz sounds higher and shorter.
+  alSourcef(voice, AL_PITCH, static_cast<float>(rateHz) / static_cast<float>(loaded.rateHz));
+  alSourcePlay(voice);
+  state_->voiceStarted[voiceIndex] = ++state_->playbacks;
+}
+
+Audio::Stream OpenAlAudio::openStream(const std::string& path) {
+  // Decoding the first chunks happens here, before the streaming thread can see it.
+  std::unique_ptr<MusicStream> stream = MusicStream::open(path);
+  if (!stream) return 0;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  const Stream handle = ++state_->lastStream;
+  state_->streams[handle] = std::move(stream);
+  return handle;
+}
+
+void OpenAlAudio::playStream(Stream stream, int volume) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  auto found = state_->streams.find(stream);
+  if (found == state_->streams.end()) return;
+  found->second->start(static_cast<float>(volume) / kFullVolume);
+}
+
+void OpenAlAudio::closeStream(Stream stream) {
+  std::unique_ptr<MusicStream> closing;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto found = state_->streams.find(stream);
+    if (found == state_->streams.end()) return;
+    closing = std::move(found->second);
+    state_->streams.erase(found);
+  }
+  // Released outside the lock: the streaming thread no longer knows it.
+}
