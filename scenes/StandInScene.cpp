@@ -62,6 +62,11 @@ StandInScene::~StandInScene() {
 bool StandInScene::update(float dt) {
   Scene::update(dt);
   markInput();
+  // Escape leaves the field for the high-score screen, which comes back here.
+  if (g_engine->keyPressed(key::kEscape)) {
+    g_nextScene = scene_code::kHighScore;
+    return false;
+  }
   keepCrowd(dt);
   return true;
 }

@@ -8,7 +8,7 @@
 // walks (left button, arrows, WASD) and shoots (right button), among a few strolling
 // people. Every left click also leaves a mark where it landed and every key press
 // adds a mark to a row along the top, drawn over everything, so the window shows
-// that input arrives.
+// that input arrives. Escape goes to the high-score screen.
 class StandInScene : public Scene {
  public:
   StandInScene();
