@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,12 +22,16 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
-std::string scratchPath(const std::string& name) {
+const std::string& scratchDir() {
   static const std::string dir = [] {
     char pattern[] = "/tmp/dezudodi-sound-XXXXXX";
     return std::string(mkdtemp(pattern));
   }();
-  return dir + "/" + name;
+  return dir;
+}
+
+std::string scratchPath(const std::string& name) {
+  return scratchDir() + "/" + name;
 }
 
 std::string mixPath() {
@@ -45,6 +50,10 @@ class WaveOutput : public ::testing::Environment {
     std::fprintf(file, "[wave]\nfile=%s\n", mixPath().c_str());
     std::fclose(file);
     setenv("ALSOFT_CONF", conf.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir(), ignored);
   }
 };
 const auto* const kWaveOutput = ::testing::AddGlobalTestEnvironment(new WaveOutput);

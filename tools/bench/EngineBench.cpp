@@ -36,15 +36,17 @@ constexpr int kSprites = 100;
 constexpr int kLines = 60;
 
 // Moves into a fresh folder holding "dbd8.glf": codes 32..126 on a 128 x 64 texture.
-void enterScratchWithFont() {
+std::string enterScratchWithFont() {
   char pattern[] = "/tmp/dezudodi-bench-XXXXXX";
-  std::filesystem::current_path(mkdtemp(pattern));
+  const std::string scratch = mkdtemp(pattern);
+  std::filesystem::current_path(scratch);
   FontBuilder font = FontBuilder::uniform(32, 126, 0, 0);
   font.texWidth = 128;
   font.texHeight = 64;
   font.glyphs.clear();
   for (int code = 32; code <= 126; ++code) font.add(static_cast<float>(4 + code % 4), 8);
   if (!font.write("dbd8.glf")) std::printf("could not write the font; text will cost nothing\n");
+  return scratch;
 }
 
 void drawSprites(Engine& engine) {
@@ -112,12 +114,14 @@ void report(Engine& engine, int frames, const std::function<void()>& afterFrame)
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
-  enterScratchWithFont();
+  const std::string scratch = enterScratchWithFont();
   ScriptedPlatform scripted;
   SilentAudio silence;
 #ifdef BENCH_WITH_GL
   if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
     std::printf("no window: run under a display or xvfb-run\n");
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
     return 0;
   }
   GlGraphics::setUpState();
@@ -133,5 +137,7 @@ int main(int argc, char** argv) {
   std::printf("headless, recording back end (cleared every frame, as the headless runner does)\n");
   report(engine, frames > 0 ? frames : 3000, [&graphics] { graphics.clearDrawn(); });
 #endif
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
   return 0;
 }
