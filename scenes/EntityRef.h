@@ -22,6 +22,9 @@ class EntityRef {
     return entity_->serial() == serial_ ? entity_ : nullptr;
   }
   explicit operator bool() const { return get() != nullptr; }
+  // Whether anybody was remembered at all, gone since or not: a figure whose partner
+  // was just shot is still taken until it lets go of it.
+  bool isSet() const { return entity_ != nullptr; }
   // Whether this names `entity` (a live one): identity by pointer and serial.
   bool refersTo(const T* entity) const {
     return entity != nullptr && entity == entity_ && entity->serial() == serial_;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// The closed vocabulary that people speak. A message is its text, compared exactly;
+// these names only keep the spelling in one place.
+namespace message {
+// Civilian to civilian.
+constexpr const char kLove[] = "love";
+constexpr const char kHi[] = "hi";
+constexpr const char kIdeology[] = "ideology";
+constexpr const char kLove2[] = "love2";
+constexpr const char kCashLove[] = "cashlove";
+constexpr const char kWhatLove[] = "whatlove";
+constexpr const char kLove3[] = "love3";
+constexpr const char kLove4[] = "love4";
+constexpr const char kIdeology2[] = "ideology2";
+
+// Agitator and civilian.
+constexpr const char kKrasnykHi[] = "krasnyk_hi";
+constexpr const char kKrasnykNeedLove[] = "krasnyk_needlove";
+constexpr const char kKrasnykUs1[] = "krasnyk_us1";
+constexpr const char kKrasnykAccept[] = "krasnyk_accept";
+constexpr const char kKrasnykUs2[] = "krasnyk_us2";
+constexpr const char kKrasnykUs3[] = "krasnyk_us3";
+constexpr const char kKrasnykUs4[] = "krasnyk_us4";
+constexpr const char kKrasnykUs5[] = "krasnyk_us5";
+constexpr const char kKrasnykUs6[] = "krasnyk_us6";
+constexpr const char kKrasnykTransform[] = "krasnyk_transform";
+
+// A civilian's own marker that it is about to turn: said, shown, never handed over.
+constexpr const char kTransform[] = "TRANSFORM";
+// A closing answer: the icon shows, nothing is handed over.
+constexpr const char kNone[] = "";
+
+// A bullet's report to whoever fired it.
+constexpr const char kKillPlayer[] = "killplayer";
+constexpr const char kKillCivvie[] = "killcivvie";
+constexpr const char kKillKrasnyk[] = "killkrasnyk";
+
+// Whether a line said is ever handed to the listener.
+inline bool handedOver(const std::string& line) {
+  return line != kNone && line != kTransform;
+}
+}  // namespace message
