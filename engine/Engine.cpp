@@ -86,6 +86,10 @@ void Engine::beginFrame() { graphics_.beginFrame(); }
 
 void Engine::endFrame() { graphics_.endFrame(); }
 
+void Engine::translateView(int dx, int dy) {
+  graphics_.translate(static_cast<float>(dx), static_cast<float>(dy));
+}
+
 void Engine::drawSprite(int id, int x, int y, float alpha) {
   if (id < 1 || id > kSpriteCount) return;  // row 0 holds no sprite
   const SpriteInfo& info = sprites[id];

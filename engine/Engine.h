@@ -39,6 +39,8 @@ class Engine {
 
   void beginFrame();
   void endFrame();
+  // Shifts everything drawn for the rest of the frame by whole units (a camera).
+  void translateView(int dx, int dy);
 
   void drawSprite(int id, int x, int y, float alpha);
   void playSound(int id, int variance);

@@ -27,6 +27,8 @@ class Graphics {
   // modulated, and leaves it bound.
   virtual void uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) = 0;
 
+  // Moves everything drawn after it by (x, y) units, until the next beginFrame.
+  virtual void translate(float x, float y) = 0;
   virtual void setColor(float r, float g, float b, float a) = 0;
   virtual void bindTexture(unsigned name) = 0;
   virtual void setBlend(Blend blend) = 0;

@@ -34,11 +34,18 @@ class RecordingGraphics : public Graphics {
     unsigned texture;
   };
 
-  void beginFrame() override { ++framesBegun; }
+  void beginFrame() override {
+    ++framesBegun;
+    translation[0] = translation[1] = 0.0f;
+  }
   void endFrame() override { ++framesShown; }
   unsigned loadTexture(const std::string& path) override;
   void setNearestFilter() override { ++nearestFilterCalls; }
   void uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) override;
+  void translate(float x, float y) override {
+    translation[0] += x;
+    translation[1] += y;
+  }
   void setColor(float r, float g, float b, float a) override;
   void bindTexture(unsigned name) override { boundTexture = name; }
   void setBlend(Blend blend) override { this->blend = blend; }
@@ -62,6 +69,7 @@ class RecordingGraphics : public Graphics {
   int framesBegun = 0;
   int framesShown = 0;
   int batches = 0;        // beginQuads/endQuads pairs
+  float translation[2] = {0, 0};  // since the last beginFrame
   float color[4] = {1, 1, 1, 1};
   Blend blend = Blend::kOff;
   unsigned boundTexture = 0;

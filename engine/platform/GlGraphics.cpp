@@ -56,6 +56,8 @@ void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, cons
   glTexImage2D(GL_TEXTURE_2D, 0, 2, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels);
 }
 
+void GlGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
+
 void GlGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 
 void GlGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, name); }

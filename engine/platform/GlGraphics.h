@@ -16,6 +16,7 @@ class GlGraphics : public Graphics {
   unsigned loadTexture(const std::string& path) override;
   void setNearestFilter() override;
   void uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) override;
+  void translate(float x, float y) override;
   void setColor(float r, float g, float b, float a) override;
   void bindTexture(unsigned name) override;
   void setBlend(Blend blend) override;
