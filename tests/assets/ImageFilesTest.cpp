@@ -1,0 +1,146 @@
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DataPaths.h"
+#include "engine/DataFiles.h"
+
+namespace {
+
+// An image as DevIL hands it over, converted to RGBA bytes, rows in the order
+// DevIL keeps them, with the origin DevIL reports for the file.
+struct LoadedImage {
+  bool ok = false;
+  int width = 0;
+  int height = 0;
+  int bytesPerPixel = 0;
+  int origin = 0;
+  std::vector<uint8_t> rgba;
+
+  // The picture's row counted from its top, whatever the file's origin.
+  const uint8_t* pixelFromTop(int x, int rowFromTop) const {
+    int row = origin == IL_ORIGIN_UPPER_LEFT ? rowFromTop : height - 1 - rowFromTop;
+    return &rgba[(static_cast<size_t>(row) * width + x) * 4];
+  }
+};
+
+class DevIL : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ilInit(); }
+
+  LoadedImage load(const std::string& path) {
+    LoadedImage image;
+    ILuint name = 0;
+    ilGenImages(1, &name);
+    ilBindImage(name);
+    if (ilLoadImage(path.c_str())) {
+      image.ok = true;
+      image.width = ilGetInteger(IL_IMAGE_WIDTH);
+      image.height = ilGetInteger(IL_IMAGE_HEIGHT);
+      image.bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+      image.origin = ilGetInteger(IL_IMAGE_ORIGIN);
+      ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
+      const uint8_t* data = ilGetData();
+      image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+    }
+    ilDeleteImages(1, &name);
+    return image;
+  }
+};
+
+bool sameColour(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) { return p[0] == r && p[1] == g && p[2] == b; }
+
+TEST_F(DevIL, ImageToolWritesPicturesUprightAndUnmirrored) {
+  LoadedImage image = load(fixturePath("orientation.tga"));
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(image.width, 6);
+  ASSERT_EQ(image.height, 4);
+  // The game's texture coordinates put row 0 at the bottom: the file itself must
+  // be stored bottom row first, so even a loader that ignores the origin flag
+  // uploads it upright.
+  EXPECT_EQ(image.origin, IL_ORIGIN_LOWER_LEFT);
+  for (int x = 0; x < 6; x++) {
+    EXPECT_TRUE(sameColour(image.pixelFromTop(x, 0), 255, 0, 0)) << "top row, x " << x;
+    EXPECT_TRUE(sameColour(image.pixelFromTop(x, 3), 0, 0, 255)) << "bottom row, x " << x;
+  }
+  EXPECT_TRUE(sameColour(image.pixelFromTop(0, 1), 0, 255, 0)) << "left column";
+  EXPECT_TRUE(sameColour(image.pixelFromTop(5, 1), 255, 255, 255));
+  EXPECT_EQ(image.pixelFromTop(5, 1)[3], 0x80) << "alpha survives";
+}
+
+TEST_F(DevIL, EverySpriteLoadsWithItsTableSizeAndAlpha) {
+  for (int id = 1; id <= kSpriteCount; id++) {
+    const SpriteFile& row = kSpriteFiles[id];
+    SCOPED_TRACE(row.path);
+    LoadedImage image = load(dataPath(row.path));
+    ASSERT_TRUE(image.ok);
+    EXPECT_EQ(image.width, row.width);
+    EXPECT_EQ(image.height, row.height);
+    EXPECT_EQ(image.bytesPerPixel, 4);
+    EXPECT_EQ(image.origin, IL_ORIGIN_LOWER_LEFT);
+
+    int seeThrough = 0, invisible = 0;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+      seeThrough += image.rgba[i] < 255;
+      invisible += image.rgba[i] == 0;
+    }
+    if (row.blend == 0) {
+      EXPECT_EQ(seeThrough, 0) << "an opaque sprite must not show holes";
+    } else {
+      EXPECT_GT(seeThrough, 0) << "a blended sprite needs a see-through surround";
+      EXPECT_LT(invisible, row.width * row.height) << "a blended sprite must show something";
+    }
+  }
+}
+
+// People stand on their feet: the game draws them 8 units above their position,
+// so the bottom row of every standing image must carry the feet.
+TEST_F(DevIL, StandingPeopleHaveTheirFeetOnTheBottomRow) {
+  const int families[] = {sprite::kPlayerFamily, sprite::kCivvieFamily, sprite::kKrasnykFamily};
+  for (int base : families) {
+    for (int offset : {0, 1, 2, 3}) {
+      const SpriteFile& row = kSpriteFiles[base + offset];
+      SCOPED_TRACE(row.path);
+      LoadedImage image = load(dataPath(row.path));
+      ASSERT_TRUE(image.ok);
+      int feet = 0, aboveHead = 0;
+      for (int x = 0; x < image.width; x++) {
+        feet += image.pixelFromTop(x, image.height - 1)[3] == 255;
+        aboveHead += image.pixelFromTop(x, 0)[3] != 0;
+      }
+      EXPECT_GE(feet, 4);
+      EXPECT_EQ(aboveHead, 0);
+    }
+  }
+}
+
+// Ground tiles repeat edge to edge: the step from the last column to the first
+// (and last row to first) must look like any other step inside the tile.
+TEST_F(DevIL, GroundTilesHaveNoSeam) {
+  for (int id : {sprite::kGrass, sprite::kSand}) {
+    SCOPED_TRACE(kSpriteFiles[id].path);
+    LoadedImage image = load(dataPath(kSpriteFiles[id].path));
+    ASSERT_TRUE(image.ok);
+    auto step = [&](int x1, int y1, int x2, int y2) {
+      const uint8_t* a = image.pixelFromTop(x1, y1);
+      const uint8_t* b = image.pixelFromTop(x2, y2);
+      return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    int w = image.width, h = image.height;
+    double inside = 0, seamX = 0, seamY = 0;
+    for (int y = 0; y < h; y++) {
+      for (int x = 0; x + 1 < w; x++) inside += step(x, y, x + 1, y);
+      seamX += step(w - 1, y, 0, y);
+    }
+    for (int x = 0; x < w; x++) seamY += step(x, h - 1, x, 0);
+    double perStep = inside / ((w - 1) * h);
+    EXPECT_LT(seamX / h, perStep * 1.5);
+    EXPECT_LT(seamY / w, perStep * 1.5);
+  }
+}
+
+}  // namespace
