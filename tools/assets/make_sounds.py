@@ -3,7 +3,8 @@
 
   make_sounds.py OUTDIR RECIPE.sfx...
 
-A recipe holds "length SECONDS", "peak LEVEL" (the loudest sample, 0..1) and
+A recipe holds "length SECONDS", "peak LEVEL" (the loudest sample, 0..1),
+optionally "drive AMOUNT" (soft saturation that lifts quiet detail, 0 = off) and
 any number of "layer KIND key=value..." lines that are mixed together:
 
   kinds      sine triangle square saw noise  - one oscillator
@@ -175,7 +176,7 @@ def render_layer(words, total, number):
 
 
 def render(path):
-    length, peak, layers = 1.0, 0.8, []
+    length, peak, drive, layers = 1.0, 0.8, 0.0, []
     with open(path, encoding="utf-8") as f:
         for line in f:
             words = re.split(r"(?:^|\s)#", line)[0].split()  # '#' also sharpens notes: F#4
@@ -185,6 +186,8 @@ def render(path):
                 length = float(words[1])
             elif words[0] == "peak":
                 peak = float(words[1])
+            elif words[0] == "drive":
+                drive = float(words[1])
             elif words[0] == "layer":
                 layers.append(words[1:])
             else:
@@ -199,6 +202,9 @@ def render(path):
     for i in range(fade):
         mix[total - 1 - i] *= i / fade
     loudest = max(abs(x) for x in mix) or 1.0
+    if drive > 0:
+        mix = [math.tanh(drive * x / loudest) for x in mix]
+        loudest = max(abs(x) for x in mix) or 1.0
     return [x * peak / loudest for x in mix]
 
 
