@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "behaviour/Civvie.h"
+#include "behaviour/Krasnyk.h"
+#include "behaviour/Message.h"
 #include "engine/Engine.h"
 #include "entities/Corpse.h"
 #include "entities/Human.h"
@@ -14,17 +17,17 @@
 
 namespace {
 // What the shooter is told for a hit on this victim, by its class; null for a kind
-// of person that has no report. Civilians and enemies get theirs with their classes.
+// of person that has no report.
 const char* killReportFor(const Human* victim) {
-  if (dynamic_cast<const Player*>(victim) != nullptr) return "killplayer";
+  if (dynamic_cast<const Player*>(victim) != nullptr) return message::kKillPlayer;
+  if (dynamic_cast<const Civvie*>(victim) != nullptr) return message::kKillCivvie;
+  if (dynamic_cast<const Krasnyk*>(victim) != nullptr) return message::kKillKrasnyk;
   return nullptr;
 }
 
-// A civilian shot by the player costs points; everybody else earns them. The
-// civilian's class adds its test here.
-bool isCivilian(const Human* /*victim*/) {
-  return false;
-}
+// A civilian shot by the player costs points, even one already talked over;
+// everybody else earns them.
+bool isCivilian(const Human* victim) { return dynamic_cast<const Civvie*>(victim) != nullptr; }
 }  // namespace
 
 Bullet::Bullet(Human* shooter, int x, int y, int targetX, int targetY, int rangeCut)

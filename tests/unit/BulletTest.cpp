@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "FieldWorld.h"
+#include "behaviour/Civvie.h"
+#include "behaviour/Krasnyk.h"
 #include "entities/Bullet.h"
 #include "entities/Corpse.h"
 #include "entities/Human.h"
@@ -207,6 +209,8 @@ TEST_F(BulletTest, AShooterGoneBeforeTheHitHearsNothing) {
 
 TEST_F(BulletTest, OnlyThePlayersHitsScoreAndOnlyInAGame) {
   Game game;
+  for (Civvie* civvie : all<Civvie>(game)) game.remove(civvie);
+  game.Scene::update(0.0f);
   scene = &game;
   Player* marine = game.player;
   marine->x = 20;
@@ -231,6 +235,45 @@ TEST_F(BulletTest, OnlyThePlayersHitsScoreAndOnlyInAGame) {
   fly(1);
   EXPECT_EQ(game.score, 200);
   EXPECT_EQ(all<Corpse>(game).size(), 2u);
+}
+
+TEST_F(BulletTest, TheVictimsClassSetsTheScoreAndTheReport) {
+  struct Case {
+    const char* victim;
+    int scoreChange;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {"civvie", -50, "killcivvie"},
+      {"converting civvie", -50, "killcivvie"},
+      {"krasnyk", 100, "killkrasnyk"},
+      {"player", 100, "killplayer"},
+  };
+  auto makeVictim = [](const std::string& kind) -> Human* {
+    if (kind == "player") return new Player(200, 100, false);
+    if (kind == "krasnyk") return new Krasnyk(200, 100);
+    auto* civvie = new Civvie(200, 100, false);
+    civvie->converting = kind == "converting civvie";
+    return civvie;
+  };
+  for (const Case& c : cases) {
+    {
+      Game game;
+      for (Civvie* civvie : all<Civvie>(game)) game.remove(civvie);
+      game.add(makeVictim(c.victim));
+      game.add(new Bullet(game.player, 200, 105, 200, 300, 0));
+      game.Scene::update(kStep);
+      EXPECT_EQ(game.score, c.scoreChange) << c.victim;
+    }
+    g_reports.clear();
+    Field other;
+    auto* listener = new Listener(10, 10);
+    other.add(listener);
+    other.add(makeVictim(c.victim));
+    other.add(new Bullet(listener, 200, 105, 200, 300, 0));
+    other.update(kStep);
+    EXPECT_EQ(g_reports, std::vector<std::string>{c.report}) << c.victim;
+  }
 }
 
 TEST_F(BulletTest, OutsideAGameTheMarinesHitsScoreNothing) {
