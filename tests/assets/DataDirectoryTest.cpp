@@ -24,7 +24,9 @@ TEST(DataDirectory, HoldsExactlyTheFilesOfTheTables) {
   std::set<std::string> found;
   fs::path root(DEZUDODI_DATA_DIR);
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) found.insert(fs::relative(entry.path(), root).generic_string());
+    std::string name = fs::relative(entry.path(), root).generic_string();
+    // The game keeps its high scores in its working directory, which may be this one.
+    if (entry.is_regular_file() && name != "scores.dat") found.insert(name);
   }
   EXPECT_EQ(found, expected);
 }

@@ -40,7 +40,8 @@ class FontFile : public ::testing::Test {
   }
   size_t texelOffset() const { return 24 + 24 * static_cast<size_t>(lastCode - firstCode + 1); }
   const uint8_t* texel(int x, int y) const {
-    return reinterpret_cast<const uint8_t*>(bytes.data()) + texelOffset() + (static_cast<size_t>(y) * texWidth + x) * 2;
+    return reinterpret_cast<const uint8_t*>(bytes.data()) + texelOffset() +
+           (static_cast<size_t>(y) * texWidth + x) * 2;
   }
 
   std::vector<char> bytes;
@@ -48,7 +49,9 @@ class FontFile : public ::testing::Test {
   int texWidth = 0, texHeight = 0, firstCode = 0, lastCode = 0;
 };
 
-bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool powerOfTwo(int v) {
+  return v > 0 && (v & (v - 1)) == 0;
+}
 
 TEST_F(FontFile, HeaderRecordsAndTexelsFillTheFileExactly) {
   EXPECT_TRUE(powerOfTwo(texWidth)) << "OpenGL 1.1 textures need power-of-two sizes";
@@ -79,8 +82,10 @@ TEST_F(FontFile, EveryPrintableGlyphIsWhiteInkInsideItsCell) {
     ASSERT_LE(g.s2, 1.0f);
     ASSERT_GE(g.t1, 0.0f);
     ASSERT_LE(g.t2, 1.0f);
-    int x0 = static_cast<int>(std::lround(g.s1 * texWidth)), x1 = static_cast<int>(std::lround(g.s2 * texWidth));
-    int y0 = static_cast<int>(std::lround(g.t1 * texHeight)), y1 = static_cast<int>(std::lround(g.t2 * texHeight));
+    int x0 = static_cast<int>(std::lround(g.s1 * texWidth)),
+        x1 = static_cast<int>(std::lround(g.s2 * texWidth));
+    int y0 = static_cast<int>(std::lround(g.t1 * texHeight)),
+        y1 = static_cast<int>(std::lround(g.t2 * texHeight));
     int ink = 0, greyInk = 0;
     for (int y = y0; y < y1; y++) {
       for (int x = x0; x < x1; x++) {

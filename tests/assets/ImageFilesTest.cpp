@@ -52,7 +52,9 @@ class DevIL : public ::testing::Test {
   }
 };
 
-bool sameColour(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) { return p[0] == r && p[1] == g && p[2] == b; }
+bool sameColour(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) {
+  return p[0] == r && p[1] == g && p[2] == b;
+}
 
 TEST_F(DevIL, ImageToolWritesPicturesUprightAndUnmirrored) {
   LoadedImage image = load(fixturePath("orientation.tga"));

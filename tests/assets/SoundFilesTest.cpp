@@ -27,7 +27,8 @@ Decoded decode(const std::string& path) {
   std::vector<float> frames(4096 * static_cast<size_t>(d.info.channels));
   sf_count_t got;
   while ((got = sf_readf_float(file, frames.data(), 4096)) > 0) {
-    for (sf_count_t i = 0; i < got; i++) d.samples.push_back(frames[static_cast<size_t>(i) * d.info.channels]);
+    for (sf_count_t i = 0; i < got; i++)
+      d.samples.push_back(frames[static_cast<size_t>(i) * d.info.channels]);
   }
   sf_close(file);
   d.ok = !d.samples.empty();
@@ -59,9 +60,9 @@ struct SampleCase {
 };
 
 const SampleCase kSamples[] = {
-    {sound::kGunshot1, 0.2, 0.6}, {sound::kGunshot2, 0.2, 0.6}, {sound::kApplause, 1.5, 2.6},
+    {sound::kGunshot1, 0.2, 0.6},  {sound::kGunshot2, 0.2, 0.6}, {sound::kApplause, 1.5, 2.6},
     {sound::kApplause2, 2.0, 4.0}, {sound::kGameOver, 0.8, 2.5}, {sound::kDeath, 0.3, 1.2},
-    {sound::kBlip, 0.03, 0.15},   {sound::kBlipUp, 0.08, 0.3},
+    {sound::kBlip, 0.03, 0.15},    {sound::kBlipUp, 0.08, 0.3},
 };
 
 TEST(SoundFiles, EverySampleIsSixteenBitMonoAtTheGameRateWithItsLengthAndAudible) {

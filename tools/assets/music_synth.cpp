@@ -68,8 +68,10 @@ double noteHz(const std::string& name, double octaveShift, const std::string& wh
   if (letter < 'A' || letter > 'G') fail(where, "bad note " + name);
   int semis = kBase[letter - 'A'];
   size_t i = 1;
-  if (i < name.size() && name[i] == '#') semis++, i++;
-  else if (i < name.size() && name[i] == 'b') semis--, i++;
+  if (i < name.size() && name[i] == '#')
+    semis++, i++;
+  else if (i < name.size() && name[i] == 'b')
+    semis--, i++;
   if (i >= name.size()) fail(where, "note without octave " + name);
   int octave = std::atoi(name.c_str() + i);
   double midi = 12 * (octave + 1 + octaveShift) + semis;
@@ -81,24 +83,38 @@ void setOption(Instrument& ins, const std::string& key, const std::string& value
   if (key == "wave") {
     ins.wave = value;
     ins.drum = value == "kick" || value == "snare" || value == "hat" || value == "openhat";
-  } else if (key == "volume") ins.volume = v;
-  else if (key == "attack") ins.attack = v;
-  else if (key == "decay") ins.decay = v;
-  else if (key == "sustain") ins.sustain = v;
-  else if (key == "release") ins.release = v;
-  else if (key == "cutoff") ins.cutoff = v;
-  else if (key == "envmod") ins.envmod = v;
-  else if (key == "fdecay") ins.fdecay = v;
-  else if (key == "q") ins.q = v;
-  else if (key == "detune") ins.detune = v;
-  else if (key == "pulse") ins.pulse = v;
-  else if (key == "echo") ins.echo = v;
-  else if (key == "octave") ins.octave = v;
+  } else if (key == "volume")
+    ins.volume = v;
+  else if (key == "attack")
+    ins.attack = v;
+  else if (key == "decay")
+    ins.decay = v;
+  else if (key == "sustain")
+    ins.sustain = v;
+  else if (key == "release")
+    ins.release = v;
+  else if (key == "cutoff")
+    ins.cutoff = v;
+  else if (key == "envmod")
+    ins.envmod = v;
+  else if (key == "fdecay")
+    ins.fdecay = v;
+  else if (key == "q")
+    ins.q = v;
+  else if (key == "detune")
+    ins.detune = v;
+  else if (key == "pulse")
+    ins.pulse = v;
+  else if (key == "echo")
+    ins.echo = v;
+  else if (key == "octave")
+    ins.octave = v;
   else if (key == "vibrato") {
     size_t colon = value.find(':');
     ins.vibratoRate = v;
     ins.vibratoDepth = colon == std::string::npos ? 0.1 : std::atof(value.c_str() + colon + 1);
-  } else fail(where, "unknown instrument option " + key);
+  } else
+    fail(where, "unknown instrument option " + key);
 }
 
 Score readScore(const std::string& path) {
@@ -125,7 +141,8 @@ Score readScore(const std::string& path) {
       std::string step;
       while (words >> step) track.steps.push_back(step);
       Pattern& p = score.patterns[patternName];
-      if (!p.tracks.empty() && track.steps.size() != p.length) fail(where, "rows of a pattern differ in length");
+      if (!p.tracks.empty() && track.steps.size() != p.length)
+        fail(where, "rows of a pattern differ in length");
       if (!score.instruments.count(first)) fail(where, "unknown instrument " + first);
       p.length = track.steps.size();
       p.tracks.push_back(track);
@@ -136,15 +153,20 @@ Score readScore(const std::string& path) {
       while (words >> word) {
         if (word[0] == 'x' && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1])))
           repeat = std::atoi(word.c_str() + 1);
-        else block.push_back(word);
+        else
+          block.push_back(word);
       }
       for (const std::string& name : block)
         if (!score.patterns.count(name)) fail(where, "unknown pattern " + name);
       for (int i = 0; i < repeat; i++) score.song.push_back(block);
-    } else if (first == "tempo") words >> score.tempo;
-    else if (first == "steps") words >> score.stepsPerBeat;
-    else if (first == "echo") words >> score.echoSteps >> score.echoFeedback;
-    else if (first == "master") words >> score.master;
+    } else if (first == "tempo")
+      words >> score.tempo;
+    else if (first == "steps")
+      words >> score.stepsPerBeat;
+    else if (first == "echo")
+      words >> score.echoSteps >> score.echoFeedback;
+    else if (first == "master")
+      words >> score.master;
     else if (first == "instrument") {
       std::string name, option;
       words >> name;
@@ -159,8 +181,10 @@ Score readScore(const std::string& path) {
       words >> patternName;
       score.patterns[patternName] = Pattern{};
       section = "pattern";
-    } else if (first == "song") section = "song";
-    else fail(where, "unknown line");
+    } else if (first == "song")
+      section = "song";
+    else
+      fail(where, "unknown line");
   }
   if (score.song.empty()) fail(path, "no song");
   return score;
@@ -270,8 +294,9 @@ void renderNote(const Event& e, std::vector<double>& dry, std::vector<double>& w
       level = releaseFrom * (1 - (t - e.gate) / ins.release);
     }
     double hz = e.hz;
-    if (ins.vibratoDepth > 0) hz *= std::pow(2.0, ins.vibratoDepth * std::sin(2 * kPi * ins.vibratoRate * t) *
-                                                       std::min(1.0, t / 0.25) / 12);
+    if (ins.vibratoDepth > 0)
+      hz *= std::pow(
+          2.0, ins.vibratoDepth * std::sin(2 * kPi * ins.vibratoRate * t) * std::min(1.0, t / 0.25) / 12);
     double dt1 = hz / kRate, dt2 = hz * std::pow(2.0, ins.detune / 12) / kRate;
     p1 = std::fmod(p1 + dt1, 1.0);
     p2 = std::fmod(p2 + dt2, 1.0);
@@ -304,7 +329,8 @@ std::vector<Event> schedule(const Score& score, double stepSeconds, double offse
           if (tok == "." || tok == "-") continue;
           size_t held = 1;
           while (s + held < track.steps.size() && track.steps[s + held] == "-") held++;
-          events.push_back({&ins, at, held * stepSeconds * 0.92, noteHz(tok, ins.octave, track.instrument), 1.0});
+          events.push_back(
+              {&ins, at, held * stepSeconds * 0.92, noteHz(tok, ins.octave, track.instrument), 1.0});
         }
       }
     }
@@ -355,13 +381,16 @@ int main(int argc, char** argv) {
 
   std::vector<double> dry(loop * 2 + kRate, 0.0), wet(dry.size(), 0.0);
   for (const Event& e : first) {
-    if (e.ins->drum) renderDrum(e, dry, wet);
-    else renderNote(e, dry, wet);
+    if (e.ins->drum)
+      renderDrum(e, dry, wet);
+    else
+      renderNote(e, dry, wet);
   }
   // A feedback echo, damped so the repeats grow darker.
   size_t delay = static_cast<size_t>(score.echoSteps * stepSeconds * kRate);
   LowPass damp;
-  for (size_t i = delay; i < wet.size(); i++) wet[i] += damp.run(wet[i - delay], 2500, 0.7) * score.echoFeedback;
+  for (size_t i = delay; i < wet.size(); i++)
+    wet[i] += damp.run(wet[i - delay], 2500, 0.7) * score.echoFeedback;
   for (size_t i = 0; i < dry.size(); i++) dry[i] += (i >= delay ? wet[i - delay] : 0.0) * 0.5;
 
   std::vector<double> out(dry.begin() + loop, dry.begin() + 2 * loop);
