@@ -1,6 +1,8 @@
 #include "scenes/StandInScene.h"
 
 #include "app/Globals.h"
+#include "behaviour/Civvie.h"
+#include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "entities/Cursor.h"
@@ -14,6 +16,16 @@ constexpr int kFieldHeight = 240;
 constexpr int kCrowd = 6;               // people besides the marine
 constexpr float kCrowdInterval = 1.5f;  // s between newcomers while the crowd is short
 constexpr int kKeyRowLength = 25;
+
+// A knot of civilians close enough to talk, and an agitator among them, in the upper
+// left, away from the marine: the field shows conversations and, sooner or later, a
+// civilian turning.
+struct Spot {
+  int x;
+  int y;
+};
+constexpr Spot kTalkers[] = {{50, 190}, {80, 200}, {70, 165}};
+constexpr Spot kAgitator = {30, 205};
 
 // Somebody of the civilians' or the enemies' kind who wanders about; protected for
 // a moment when it arrives, like everybody new on a field.
@@ -52,6 +64,8 @@ StandInScene::StandInScene() {
   add(player);
   player->setOwnerRef(&player);
   for (int i = 0; i < kCrowd; ++i) addStroller(i);
+  for (const Spot& spot : kTalkers) add(new Civvie(spot.x, spot.y, false));
+  add(new Krasnyk(kAgitator.x, kAgitator.y));
 }
 
 StandInScene::~StandInScene() {
