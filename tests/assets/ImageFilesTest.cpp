@@ -120,28 +120,46 @@ TEST_F(DevIL, StandingPeopleHaveTheirFeetOnTheBottomRow) {
   }
 }
 
-// Ground tiles repeat edge to edge: the step from the last column to the first
-// (and last row to first) must look like any other step inside the tile.
+// Ground tiles repeat edge to edge: across the wrap from the last columns to the
+// first (and the last rows to the first) the colour must change no more than it
+// does anywhere inside the tile. Means over short runs of pixels look past the
+// dithering and the single blades of grass to the shading a seam would break.
 TEST_F(DevIL, GroundTilesHaveNoSeam) {
+  constexpr int kRun = 4;  // pixels averaged on each side of a boundary
   for (int id : {sprite::kGrass, sprite::kSand}) {
     SCOPED_TRACE(kSpriteFiles[id].path);
     LoadedImage image = load(dataPath(kSpriteFiles[id].path));
     ASSERT_TRUE(image.ok);
-    auto step = [&](int x1, int y1, int x2, int y2) {
-      const uint8_t* a = image.pixelFromTop(x1, y1);
-      const uint8_t* b = image.pixelFromTop(x2, y2);
-      return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-    };
     int w = image.width, h = image.height;
-    double inside = 0, seamX = 0, seamY = 0;
-    for (int y = 0; y < h; y++) {
-      for (int x = 0; x + 1 < w; x++) inside += step(x, y, x + 1, y);
-      seamX += step(w - 1, y, 0, y);
+    // Summed colour of kRun pixels from (x, y) along x (or along y), wrapping.
+    auto run = [&](int x, int y, bool alongX, int channel) {
+      int sum = 0;
+      for (int i = 0; i < kRun; i++) {
+        sum += alongX ? image.pixelFromTop((x + i) % w, y)[channel]
+                      : image.pixelFromTop(x, (y + i) % h)[channel];
+      }
+      return sum;
+    };
+    auto boundaryStep = [&](int line, int at, bool alongX) {
+      int step = 0;
+      for (int c = 0; c < 3; c++) {
+        step += alongX ? std::abs(run(at - kRun + w, line, true, c) - run(at, line, true, c))
+                       : std::abs(run(line, at - kRun + h, false, c) - run(line, at, false, c));
+      }
+      return step;
+    };
+    for (bool alongX : {true, false}) {
+      SCOPED_TRACE(alongX ? "left and right edges" : "top and bottom edges");
+      int size = alongX ? w : h, lines = alongX ? h : w;
+      double inside = 0, seam = 0;
+      for (int line = 0; line < lines; line++) {
+        for (int at = kRun; at <= size - kRun; at++) inside += boundaryStep(line, at, alongX);
+        seam += boundaryStep(line, 0, alongX);
+      }
+      inside /= static_cast<double>(lines) * (size - 2 * kRun + 1);
+      seam /= lines;
+      EXPECT_LT(seam, inside * 1.15);
     }
-    for (int x = 0; x < w; x++) seamY += step(x, h - 1, x, 0);
-    double perStep = inside / ((w - 1) * h);
-    EXPECT_LT(seamX / h, perStep * 1.5);
-    EXPECT_LT(seamY / w, perStep * 1.5);
   }
 }
 
