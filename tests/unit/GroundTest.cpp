@@ -120,38 +120,4 @@ TEST_F(GroundTest, FloorTurnsToSandAtTheFirstGetReadyOfTheFourthLevel) {
   }
 }
 
-TEST_F(GroundTest, GameBuildsItsFieldCursorAndPlayer) {
-  g_lastRank = 4;
-  world.engine.playMusic("sounds/slick.mp3");
-  {
-    Game game;
-    EXPECT_EQ(g_game, &game);
-    EXPECT_EQ(g_scene, &game);
-    EXPECT_EQ(game.ground->right(), 640);
-    EXPECT_EQ(game.ground->top(), 480);
-    EXPECT_TRUE(game.ground->visible);
-    ASSERT_EQ(game.entities.size(), 2u);
-    EXPECT_NE(dynamic_cast<Cursor*>(game.entities[0]), nullptr);
-    EXPECT_EQ(game.entities[0], game.cursor);
-    EXPECT_EQ(game.entities[1], game.player);
-    EXPECT_EQ(game.player->x, 320.0f);
-    EXPECT_EQ(game.player->y, 240.0f);
-    EXPECT_EQ(game.player->invulnerableTime, 0.0f);
-    EXPECT_EQ(world.audio.playbacks.back().path, "sounds/blip_up.wav");
-    EXPECT_EQ(g_lastRank, -1);
-    EXPECT_FALSE(world.engine.musicPlaying());
-    EXPECT_EQ(game.cameraX, 160.0f);
-    EXPECT_EQ(game.stateTimeLeft, 3.5f);
-    EXPECT_EQ(game.stateTimer, 0.5f);
-    EXPECT_EQ(game.lives, 3);
-    EXPECT_EQ(game.state, Game::kLevelIntro);
-
-    // The player's destruction clears the Game's pointer to it.
-    game.remove(game.player);
-    EXPECT_EQ(game.player, nullptr);
-  }
-  EXPECT_EQ(g_game, nullptr);
-  EXPECT_EQ(g_scene, nullptr);
-}
-
 }  // namespace

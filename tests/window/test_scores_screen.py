@@ -1,9 +1,9 @@
-"""The high-score screen in a real window: reached, shown with its table, left again."""
+"""The high-score screen in a real window: reached from the menu, shown with its table, left again."""
 
 import os
 import unittest
 
-from harness import DATA, GameSession
+from harness import DATA, GameSession, logical_to_pixel
 
 
 def mean_brightness(shot, x0, y0, x1, y1):
@@ -16,15 +16,18 @@ def mean_brightness(shot, x0, y0, x1, y1):
 
 
 class ScoresScreenTest(unittest.TestCase):
-    def test_escape_shows_the_table_and_a_key_returns(self):
+    def test_the_menu_item_shows_the_table_and_a_key_returns(self):
         self.assertTrue(DATA and os.path.isdir(DATA), "the data files are not built (target: assets)")
         session = GameSession()
         self.addCleanup(session.close)
         session.find_window()
         session.settle(1.0)
+        session.move(*logical_to_pixel(300, 20))
+        session.settle()
         field = session.screenshot()
 
-        session.key("Escape")
+        session.click(*logical_to_pixel(160, 50))  # "high scores"
+        session.move(*logical_to_pixel(300, 20))
         session.settle(1.0)
         scores = session.screenshot("high-scores")
         # A different, darker picture, with the rows' light text standing out on it.

@@ -6,15 +6,11 @@ import unittest
 
 from harness import DATA, GameSession, logical_to_pixel
 
-# Where the stand-in scene leaves its marks, in logical units.
-KEY_ROW_Y, KEY_ROW_START = 228, 10
-MARK_HALF = 4  # the mark is 8x8 units
 
-
-def mark_box(x, y):
-    """The window pixel box covered by a mark centred at logical (x, y)."""
+def box(x, y, half):
+    """The window pixel box of half-size `half` units around logical (x, y)."""
     px, py = logical_to_pixel(x, y)
-    return px - 2 * MARK_HALF + 2, py - 2 * MARK_HALF + 2, px + 2 * MARK_HALF - 2, py + 2 * MARK_HALF - 2
+    return px - 2 * half, py - 2 * half, px + 2 * half, py + 2 * half
 
 
 class WindowTest(unittest.TestCase):
@@ -60,20 +56,28 @@ class WindowTest(unittest.TestCase):
 
     def test_a_click_and_a_key_reach_the_engine(self):
         session = self.start()
-        target = (100, 90)
-        session.move(*logical_to_pixel(150, 150))
+        # Out of the way, below the walking strip, so the marine stays put.
+        session.move(*logical_to_pixel(300, 20))
         session.settle()
         before = session.screenshot()
-        session.click(*logical_to_pixel(*target))
-        session.key("a")
-        session.move(*logical_to_pixel(150, 150))  # the reticule out of the way
+
+        # A click on "Soviet campaign" moves the selection marks over to it.
+        session.click(*logical_to_pixel(240, 95))
+        session.move(*logical_to_pixel(300, 20))
         session.settle(0.5)
-        after = session.screenshot("input")
-        self.assertGreater(after.region_differs(before, *mark_box(*target)), 10, "no mark where the click landed")
-        self.assertGreater(after.region_differs(before, *mark_box(KEY_ROW_START, KEY_ROW_Y)), 10,
-                           "no mark for the key press")
-        # An untouched place stays as it was.
-        self.assertEqual(after.region_differs(before, *mark_box(250, 40)), 0)
+        chosen = session.screenshot("menu-soviet")
+        self.assertGreater(chosen.region_differs(before, *box(240, 95, 70)), 50, "the click changed nothing")
+        self.assertGreater(chosen.region_differs(before, *box(80, 95, 60)), 50, "the US marks stayed")
+
+        # The right arrow walks the marine off his spot on the strip.
+        session.x("xdotool", "keydown", "Right")
+        session.settle(0.6)
+        session.x("xdotool", "keyup", "Right")
+        session.settle(0.3)
+        walked = session.screenshot("menu-walked")
+        self.assertGreater(walked.region_differs(chosen, *box(160, 158, 12)), 50, "the key moved nothing")
+        # The texts below the strip stay as they were.
+        self.assertEqual(walked.region_differs(chosen, *box(160, 50, 8)), 0)
 
 
 class NoDisplayTest(unittest.TestCase):
