@@ -89,8 +89,11 @@ class XServer:
 
 
 class GameSession:
-    def __init__(self, args=(), with_display=True, data=True):
+    def __init__(self, args=(), with_display=True, data=True, scores=None):
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
+        if scores is not None:
+            with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
+                f.write(scores)
         if data and DATA and os.path.isdir(DATA):
             for entry in os.listdir(DATA):
                 source = os.path.join(DATA, entry)
@@ -161,6 +164,23 @@ class GameSession:
             self.x("xdotool", "keydown", name)
             time.sleep(self.HOLD)
             self.x("xdotool", "keyup", name)
+
+    def hold_button(self, button, at, seconds):
+        self.move(*at)
+        self.x("xdotool", "mousedown", str(button))
+        time.sleep(seconds)
+        self.x("xdotool", "mouseup", str(button))
+
+    def hold_key(self, name, seconds):
+        self.x("xdotool", "keydown", name)
+        time.sleep(seconds)
+        self.x("xdotool", "keyup", name)
+
+    def type_text(self, text):
+        """Types letter by letter, each held briefly, as the game reads key presses."""
+        for letter in text:
+            self.key(letter)
+            time.sleep(0.05)
 
     def settle(self, seconds=0.3):
         """Gives the game a few frames to poll, update and draw."""
