@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DrawHashGraphics.h"
+#include "app/GameChecksum.h"
 #include "app/Globals.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
@@ -32,15 +36,24 @@ int main(int argc, char** argv) {
   std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
   Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
 
-  SdlPlatform platform;
-  GlGraphics graphics;
+  // Every session is kept as a replay: the recorder passes the machine's events and
+  // clock through and writes them down; the drawing is fingerprinted on its way to GL
+  // so a playback can show it drew the same.
+  SdlPlatform machine;
+  ReplayRecorder platform(machine);
+  GlGraphics gl;
+  DrawHashGraphics graphics(&gl);
   g_engine = new Engine(platform, graphics, audio);
   loadScores();
+  platform.open(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded, g_scores);
 
   {
     SceneLoop loop(*g_engine, platform, makeScene);
     loop.start();
-    loop.run();
+    while (g_running) loop.runFrame();
+    const std::uint64_t liveState = GameChecksum::ofLiveState();
+    loop.run();  // the loop is over: saves the table and ends the scene
+    platform.finish(GameChecksum::withTable(liveState), graphics.hash());
   }
 
   delete g_engine;

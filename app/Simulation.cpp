@@ -1,0 +1,150 @@
+#include "app/Simulation.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Autopilot.h"
+#include "app/DrawHashGraphics.h"
+#include "app/GameChecksum.h"
+#include "app/Globals.h"
+#include "app/ReplayPlatform.h"
+#include "app/ReplayRecorder.h"
+#include "app/SceneLoop.h"
+#include "app/SceneMaker.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/ScriptedPlatform.h"
+#include "engine/SilentAudio.h"
+#include "scenes/Game.h"
+#include "scenes/Scene.h"
+#include "scenes/ScoreTable.h"
+
+namespace {
+
+// The program's globals as start-up leaves them.
+void resetGlobals(unsigned seed) {
+  g_running = true;
+  g_nextScene = scene_code::kMenu;
+  g_sovietCampaign = false;
+  g_pendingScore = ScoreEntry{};
+  g_lastRank = -1;
+  Random::seed(seed);
+  Random::resetCount();
+}
+
+// Follows a session frame by frame: time, the last game, the largest crowd.
+class Tally {
+ public:
+  void afterFrame(const SceneLoop& loop) {
+    ++result.frames;
+    result.seconds += loop.lastFrameTime();
+    if (g_game != nullptr) {
+      result.score = g_game->score;
+      result.level = g_game->level + 1;
+      result.wave = g_game->wave + 1;
+    }
+    if (g_scene != nullptr && g_scene->entities.size() > result.peakEntities)
+      result.peakEntities = g_scene->entities.size();
+  }
+  // Takes the fingerprints, then lets the loop save the table and end the scene as
+  // shut-down does.
+  void finish(SceneLoop& loop, const DrawHashGraphics& graphics) {
+    result.scene = GameChecksum::sceneName();
+    const std::uint64_t live = GameChecksum::ofLiveState();
+    g_running = false;
+    loop.run();
+    result.checksum = GameChecksum::withTable(live);
+    result.draws = graphics.hash();
+  }
+
+  Simulation::Result result;
+};
+
+}  // namespace
+
+std::string Simulation::Result::line() const {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "frames %" PRIu64 " time %.3fs scene %s score %d level %d wave %d checksum %016" PRIx64
+                " draws %016" PRIx64,
+                frames, seconds, scene.c_str(), score, level, wave, checksum, draws);
+  return text;
+}
+
+Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audio* audio,
+                                    const std::function<void(std::uint32_t)>& paceFrame) {
+  resetGlobals(replay.seed);
+  std::memcpy(g_scores, replay.scores, sizeof g_scores);
+  ReplayPlatform platform(replay);
+  DrawHashGraphics graphics(window);
+  SilentAudio silence;
+  Engine engine(platform, graphics, audio != nullptr ? *audio : silence);
+  g_engine = &engine;
+  Tally tally;
+  {
+    SceneLoop loop(engine, platform, makeScene);
+    loop.start();
+    while (g_running && platform.framesLeft()) {
+      if (paceFrame) paceFrame(platform.now());
+      loop.runFrame();
+      tally.afterFrame(loop);
+    }
+    const bool endedEarly = platform.framesLeft();
+    const bool ranOn = g_running && replay.ended;
+    tally.finish(loop, graphics);
+    if (endedEarly)
+      tally.result.error =
+          "the game ended after " + std::to_string(tally.result.frames) + " frames, before the recording did";
+    else if (ranOn)
+      tally.result.error = "the recording ended but the game did not";
+    else if (platform.readingMismatches() != 0)
+      tally.result.error = "the game read the clock differently from the recording";
+  }
+  g_engine = nullptr;
+  return tally.result;
+}
+
+Simulation::Result Simulation::autopilot(unsigned seed, double minutes, const std::string& recordPath,
+                                         const Progress& progress) {
+  resetGlobals(seed);
+  loadScores();
+  ScriptedPlatform machine;
+  ReplayRecorder recorder(machine);
+  if (!recordPath.empty()) recorder.open(recordPath, "", seed, g_scores);
+  DrawHashGraphics graphics;
+  SilentAudio silence;
+  Engine engine(recorder, graphics, silence);
+  g_engine = &engine;
+  Autopilot player(seed);
+  Tally tally;
+  {
+    SceneLoop loop(engine, recorder, makeScene);
+    loop.start();
+    const double limit = minutes * 60.0;
+    int minute = 0;
+    float elapsed = 0.0f;
+    while (g_running) {
+      machine.advance(player.nextFrameMilliseconds());
+      if (tally.result.seconds >= limit)
+        player.quit(machine);
+      else
+        player.act(machine, elapsed);
+      loop.runFrame();
+      elapsed = loop.lastFrameTime();
+      tally.afterFrame(loop);
+      if (progress && tally.result.seconds >= 60.0 * (minute + 1)) {
+        ++minute;
+        tally.result.gamesStarted = player.gamesStarted();
+        tally.result.scene = GameChecksum::sceneName();
+        progress(minute, tally.result, g_scene != nullptr ? g_scene->entities.size() : 0);
+      }
+    }
+    tally.finish(loop, graphics);
+  }
+  recorder.finish(tally.result.checksum, tally.result.draws);
+  tally.result.gamesStarted = player.gamesStarted();
+  tally.result.namesTyped = player.namesTyped();
+  g_engine = nullptr;
+  return tally.result;
+}
