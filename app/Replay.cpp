@@ -9,6 +9,7 @@
 namespace {
 
 // Reads the text of one line piece by piece; every reader fails rather than guess.
+// It holds a reference: the line must outlive it.
 class LineReader {
  public:
   explicit LineReader(const std::string& line) : line_(line) {}
@@ -229,7 +230,8 @@ bool Replay::parse(const std::string& text, bool partial, Replay& out, std::stri
                       std::to_string(kVersion) + ")");
   }
   {
-    LineReader in(lines.size() > 1 ? lines[1] : std::string());
+    const std::string seedLine = lines.size() > 1 ? lines[1] : std::string();
+    LineReader in(seedLine);
     long long seed = 0;
     if (lines.size() < 2 || !in.takeWord("seed ") || !in.number(0, 4294967295LL, seed) || !in.atEnd())
       return fail(error, 1, "expected \"seed <number>\"");
