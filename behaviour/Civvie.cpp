@@ -90,9 +90,7 @@ bool Civvie::talkStep(float dt) {
       break;
     case kPending:
       talkState = kHolding;
-      // A listener who has left the scene hears nothing; the speaker waits all the same.
-      if (Human* listener = partner.get(); listener != nullptr && message::handedOver(pendingMessage))
-        listener->receive(pendingMessage, this);
+      message::handOver(partner, pendingMessage, this);
       actionTimer = kHoldTime;
       break;
     case kHolding:

@@ -112,8 +112,7 @@ void Krasnyk::talkStep(float dt) {
       break;
     case kPending:
       talkState = kHolding;
-      if (Human* listener = partner.get(); listener != nullptr && message::handedOver(pendingMessage))
-        listener->receive(pendingMessage, this);
+      message::handOver(partner, pendingMessage, this);
       actionTimer = kHoldTime;
       break;
     case kHolding:

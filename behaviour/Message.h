@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "entities/Human.h"
+#include "scenes/EntityRef.h"
+
 // The closed vocabulary that people speak. A message is its text, compared exactly;
 // these names only keep the spelling in one place.
 namespace message {
@@ -41,5 +44,12 @@ constexpr const char kKillKrasnyk[] = "killkrasnyk";
 // Whether a line said is ever handed to the listener.
 inline bool handedOver(const std::string& line) {
   return line != kNone && line != kTransform;
+}
+
+// Hands the speaker's line to its partner once its second is up. A partner who has
+// left the scene hears nothing; the speaker waits all the same.
+inline void handOver(const EntityRef<Human>& partner, const std::string& line, Human* speaker) {
+  Human* listener = partner.get();
+  if (listener != nullptr && handedOver(line)) listener->receive(line, speaker);
 }
 }  // namespace message

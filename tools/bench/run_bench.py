@@ -17,6 +17,10 @@ import sys
 import tempfile
 import time
 
+# The real-window tests' private X server serves the window benchmarks too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "window"))
+from harness import XServer  # noqa: E402
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 BENCH = os.path.join(BUILD, "tools", "bench")
 DATA = os.path.join(BUILD, "data")
@@ -26,23 +30,6 @@ WORK = DATA  # where the programs run: a scratch folder showing the data files
 
 def run(args, **kwargs):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs).stdout
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    # -noreset: the server stays up between the short-lived clients.
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "640x480x24", "-noreset",
-                               "-nolisten", "tcp"], pass_fds=(write_fd,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    with os.fdopen(read_fd, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
 
 
 def scratch_with_data():
@@ -88,8 +75,8 @@ def measure():
     print(run([os.path.join(BENCH, "bench_game"), "step", "600", "300"]), end="")
     print(run([os.path.join(BENCH, "bench_engine")]), end="")
 
-    server, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, ALSOFT_DRIVERS="null")
+    server = XServer()
+    env = dict(os.environ, DISPLAY=server.display, ALSOFT_DRIVERS="null")
     try:
         print("== in a window under Xvfb")
         print(run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=env), end="")
@@ -116,8 +103,7 @@ def measure():
         print("peak memory of the late-game frame benchmark: %d KiB; ratio to the bare program %.2f"
               % (late_kib, late_kib / bare_kib))
     finally:
-        server.terminate()
-        server.wait(timeout=10)
+        server.stop()
 
 
 if __name__ == "__main__":
