@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
+#include "engine/Engine.h"
 #include "engine/Keys.h"
 #include "engine/ScriptedPlatform.h"
 #include "entities/Player.h"
@@ -96,7 +97,7 @@ void Autopilot::pointAt(float screenX, float screenY) {
   if (x == pointerX_ && y == pointerY_) return;
   pointerX_ = x;
   pointerY_ = y;
-  platform_->moveMouse(2 * x, 2 * (240 - y));  // window pixels, y down
+  platform_->moveMouse(Engine::windowX(x), Engine::windowY(y));
 }
 
 void Autopilot::releaseAll() {

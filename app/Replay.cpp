@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Engine.h"
 #include "engine/Keys.h"
 
 namespace {
@@ -123,8 +124,8 @@ bool parseToken(LineReader& in, std::vector<InputEvent>& events) {
       return false;
     // The window pixel the Engine turns back into exactly this pointer.
     InputEvent event = makeEvent(InputEvent::kMouseMotion);
-    event.x = static_cast<std::uint16_t>(2 * a);
-    event.y = static_cast<std::uint16_t>(2 * (240 - b));
+    event.x = static_cast<std::uint16_t>(Engine::windowX(static_cast<int>(a)));
+    event.y = static_cast<std::uint16_t>(Engine::windowY(static_cast<int>(b)));
     events.push_back(event);
     return true;
   }

@@ -66,8 +66,8 @@ bool ReplayRecorder::pollEvent(InputEvent& event) {
     }
     case InputEvent::kMouseMotion:
       pointerMoved_ = true;
-      pointerX_ = event.x / 2;
-      pointerY_ = 240 - event.y / 2;
+      pointerX_ = Engine::pointerX(event.x);
+      pointerY_ = Engine::pointerY(event.y);
       break;
     case InputEvent::kQuit:
       quit_ = true;
@@ -140,10 +140,7 @@ void ReplayRecorder::finish(std::uint64_t checksum, std::uint64_t draws) {
                 static_cast<unsigned long long>(checksum), static_cast<unsigned long long>(draws));
   line += tail;
   write(line);
-  if (file_ != nullptr && std::fclose(file_) != 0) {
-    // The tail never reached the disk; nothing more can be done about it.
-  }
-  file_ = nullptr;
+  stop();
 }
 
 void ReplayRecorder::write(const std::string& text) {

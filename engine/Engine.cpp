@@ -65,8 +65,8 @@ void Engine::applyEvent(const InputEvent& event) {
       break;
     case InputEvent::kMouseMotion:
       // Window pixels, y down from the top, to logical units, y up from the bottom.
-      mousePosX = event.x / 2;
-      mousePosY = 240 - event.y / 2;
+      mousePosX = pointerX(event.x);
+      mousePosY = pointerY(event.y);
       break;
     case InputEvent::kButtonDown:
     case InputEvent::kButtonUp:

@@ -76,6 +76,14 @@ class Engine {
   static constexpr int kPointerStartX = 160;
   static constexpr int kPointerStartY = 120;
 
+  // Window pixels (y down from the top of the 640x480 window) to the pointer's
+  // logical units (y up from the bottom), and a window pixel that maps back to a
+  // given pointer position. Whatever records or fakes pointer input uses these.
+  static constexpr int pointerX(int windowX) { return windowX / 2; }
+  static constexpr int pointerY(int windowY) { return 240 - windowY / 2; }
+  static constexpr int windowX(int pointerX) { return 2 * pointerX; }
+  static constexpr int windowY(int pointerY) { return 2 * (240 - pointerY); }
+
   static constexpr int kPlainRate = 44100;   // Hz, the samples' own rate
   static constexpr int kMusicVolume = 192;   // of 255
   static constexpr int kFontTexture = 1;     // GL texture name the font is created under
