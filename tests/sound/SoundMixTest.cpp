@@ -245,14 +245,17 @@ TEST_F(SoundMixTest, MoreEffectsThanVoicesTakeOverTheOldestVoice) {
   wait(1.0);
   const std::vector<float> mix = finish();
 
-  // The newcomer took the hum's voice: 0.3 s of hum straight into 0.5 s of beep, where
-  // a hum left alone would have sounded a full second.
+  // The newcomer took the hum's voice: about 0.3 s of hum straight into 0.5 s of beep,
+  // where a hum left alone would have sounded a full second. The beep's half second is
+  // fixed by its file, so the split is measured back from the end: how late the busy
+  // machine let the second play happen moves only where the hum stops.
   const std::vector<Sounding> heard = soundingStretches(mix);
   ASSERT_EQ(heard.size(), 1u);
-  EXPECT_NEAR(heard[0].seconds(), 0.8, 0.05);
-  const std::size_t split = heard[0].begin + static_cast<std::size_t>(0.3 * kRate);
-  EXPECT_NEAR(frequency(mix, {heard[0].begin, split}), 300, 15);
-  EXPECT_NEAR(frequency(mix, {split, heard[0].end}), 2000, 40);
+  ASSERT_GT(heard[0].seconds(), 0.75);
+  EXPECT_LT(heard[0].seconds(), 0.95);
+  const auto back = [&](double seconds) { return heard[0].end - static_cast<std::size_t>(seconds * kRate); };
+  EXPECT_NEAR(frequency(mix, {heard[0].begin, back(0.55)}), 300, 15);
+  EXPECT_NEAR(frequency(mix, {back(0.45), heard[0].end}), 2000, 40);
 }
 
 // Run with no usable output at all: the game must fall back to silence quietly.
