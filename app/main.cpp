@@ -3,11 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/DrawHashGraphics.h"
-#include "app/GameChecksum.h"
 #include "app/Globals.h"
-#include "app/Replay.h"
-#include "app/ReplayRecorder.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
@@ -15,6 +11,10 @@
 #include "engine/platform/GlGraphics.h"
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/SdlPlatform.h"
+#include "replay/DrawHashGraphics.h"
+#include "replay/GameChecksum.h"
+#include "replay/Replay.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/ScoreTable.h"
 
 int main(int argc, char** argv) {

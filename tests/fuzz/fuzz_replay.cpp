@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "app/Replay.h"
-#include "app/ReplayPlatform.h"
 #include "engine/Engine.h"
 #include "engine/RecordingGraphics.h"
 #include "engine/SilentAudio.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlatform.h"
 
 namespace {
 constexpr std::uint64_t kLongestPlayback = 100000;  // frames: keeps each input quick

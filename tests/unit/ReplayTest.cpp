@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/Replay.h"
-#include "app/ReplayPlatform.h"
-#include "app/ReplayRecorder.h"
-#include "app/Simulation.h"
 #include "engine/Engine.h"
 #include "engine/ScriptedPlatform.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlatform.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/Simulation.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 

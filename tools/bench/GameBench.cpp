@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 
-#include "app/DrawHashGraphics.h"
 #include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
@@ -28,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/ScriptedPlatform.h"
 #include "engine/SilentAudio.h"
+#include "replay/DrawHashGraphics.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"
 #include "scenes/ScoreTable.h"

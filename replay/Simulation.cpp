@@ -1,21 +1,21 @@
-#include "app/Simulation.h"
+#include "replay/Simulation.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "app/Autopilot.h"
-#include "app/DrawHashGraphics.h"
-#include "app/GameChecksum.h"
 #include "app/Globals.h"
-#include "app/ReplayPlatform.h"
-#include "app/ReplayRecorder.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/ScriptedPlatform.h"
 #include "engine/SilentAudio.h"
+#include "replay/Autopilot.h"
+#include "replay/DrawHashGraphics.h"
+#include "replay/GameChecksum.h"
+#include "replay/ReplayPlatform.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/Game.h"
 #include "scenes/Scene.h"
 #include "scenes/ScoreTable.h"

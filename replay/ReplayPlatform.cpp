@@ -1,4 +1,4 @@
-#include "app/ReplayPlatform.h"
+#include "replay/ReplayPlatform.h"
 
 std::uint32_t ReplayPlatform::ticks() {
   const bool atEnd = !framesLeft();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/Replay.h"
 #include "engine/Platform.h"
+#include "replay/Replay.h"
 
 // Plays a replay back to the Engine: each poll hands over the events that rebuild
 // that frame's recorded input, and each clock reading answers what the recorded

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Replay.h"
+#include "replay/Replay.h"
 
 class Graphics;
 class Audio;

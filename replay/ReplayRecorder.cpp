@@ -1,10 +1,10 @@
-#include "app/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 
 #include <cstdio>
 
-#include "app/Replay.h"
 #include "engine/Engine.h"
 #include "engine/Keys.h"
+#include "replay/Replay.h"
 
 namespace {
 constexpr std::size_t kBufferBytes = 1 << 16;

@@ -22,8 +22,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/Replay.h"
-#include "app/Simulation.h"
+#include "replay/Replay.h"
+#include "replay/Simulation.h"
 #include "scenes/ScoreTable.h"
 
 #ifdef DEZUDODI_SIM_WINDOW

@@ -1,6 +1,6 @@
-#include "app/DrawHashGraphics.h"
+#include "replay/DrawHashGraphics.h"
 
-#include "app/GameChecksum.h"
+#include "replay/GameChecksum.h"
 
 // Headless, every texture "loads": the game cannot tell the difference.
 unsigned DrawHashGraphics::loadTexture(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "app/GameChecksum.h"
+#include "replay/GameChecksum.h"
 
 #include <cstring>
 #include <typeinfo>

@@ -1,4 +1,4 @@
-#include "app/Replay.h"
+#include "replay/Replay.h"
 
 #include <cerrno>
 #include <cstdio>
