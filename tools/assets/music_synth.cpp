@@ -35,6 +35,7 @@ struct Instrument {
   double vibratoRate = 0, vibratoDepth = 0;                           // Hz, semitones
   double echo = 0;                                                    // send to the echo
   double octave = 0;                                                  // transposition in octaves
+  double highpass = 0;                                                // Hz; 0 keeps the lows
 };
 
 struct Track {
@@ -52,6 +53,7 @@ struct Score {
   int stepsPerBeat = 4;
   double echoSteps = 3, echoFeedback = 0.35;
   double master = 0.8;
+  double lowCut = 0;  // Hz: the whole mix is high-passed here, 0 leaves it alone
   std::map<std::string, Instrument> instruments;
   std::map<std::string, Pattern> patterns;
   std::vector<std::vector<std::string>> song;  // each entry: patterns played together for one block
@@ -109,6 +111,8 @@ void setOption(Instrument& ins, const std::string& key, const std::string& value
     ins.echo = v;
   else if (key == "octave")
     ins.octave = v;
+  else if (key == "highpass")
+    ins.highpass = v;
   else if (key == "vibrato") {
     size_t colon = value.find(':');
     ins.vibratoRate = v;
@@ -167,6 +171,8 @@ Score readScore(const std::string& path) {
       words >> score.echoSteps >> score.echoFeedback;
     else if (first == "master")
       words >> score.master;
+    else if (first == "lowcut")
+      words >> score.lowCut;
     else if (first == "instrument") {
       std::string name, option;
       words >> name;
@@ -258,9 +264,12 @@ void renderDrum(const Event& e, std::vector<double>& dry, std::vector<double>& w
   for (size_t i = 0; i < n && start + i < dry.size(); i++) {
     double t = static_cast<double>(i) / kRate, x = 0;
     if (ins.wave == "kick") {
-      double hz = 45 + 110 * std::exp(-t / 0.03);
+      // A short body well above the sub range, and a click that carries the
+      // beat on speakers too small for the body.
+      double hz = 58 + 140 * std::exp(-t / 0.022);
       phase += hz / kRate;
-      x = std::sin(2 * kPi * phase) * std::exp(-t / 0.16) + 0.3 * noise() * std::exp(-t / 0.003);
+      double click = f1.run(noise(), 3500, 0.7) * std::exp(-t / 0.006);
+      x = std::sin(2 * kPi * phase) * std::exp(-t / 0.09) + 0.6 * click;
     } else if (ins.wave == "snare") {
       phase += 185.0 / kRate;
       double body = std::sin(2 * kPi * phase) * std::exp(-t / 0.05);
@@ -280,7 +289,7 @@ void renderNote(const Event& e, std::vector<double>& dry, std::vector<double>& w
   const Instrument& ins = *e.ins;
   size_t start = static_cast<size_t>(e.start * kRate);
   size_t n = static_cast<size_t>((e.gate + ins.release) * kRate) + 1;
-  LowPass filter;
+  LowPass filter, lowCut;
   double p1 = 0, p2 = 0.37;
   double releaseFrom = 0;
   for (size_t i = 0; i < n && start + i < dry.size(); i++) {
@@ -303,7 +312,9 @@ void renderNote(const Event& e, std::vector<double>& dry, std::vector<double>& w
     double x = oscillator(ins.wave, p1, dt1, ins.pulse);
     if (ins.detune != 0) x = 0.6 * (x + oscillator(ins.wave, p2, dt2, ins.pulse));
     double cutoff = ins.cutoff + ins.envmod * std::exp(-t / ins.fdecay);
-    x = filter.run(x, cutoff, ins.q) * level * ins.volume * e.accent;
+    x = filter.run(x, cutoff, ins.q);
+    if (ins.highpass > 0) x = lowCut.high(x, ins.highpass);
+    x *= level * ins.volume * e.accent;
     dry[start + i] += x;
     wet[start + i] += x * ins.echo;
   }
@@ -393,6 +404,11 @@ int main(int argc, char** argv) {
     wet[i] += damp.run(wet[i - delay], 2500, 0.7) * score.echoFeedback;
   for (size_t i = 0; i < dry.size(); i++) dry[i] += (i >= delay ? wet[i - delay] : 0.0) * 0.5;
 
+  // Rumble below the bass notes only muddies small speakers.
+  if (score.lowCut > 0) {
+    LowPass rumble;
+    for (double& x : dry) x = rumble.high(x, score.lowCut);
+  }
   std::vector<double> out(dry.begin() + loop, dry.begin() + 2 * loop);
   for (double& x : out) x = std::tanh(x * score.master);  // gentle limiting keeps the peaks round
   writeWav(argv[2], out);
