@@ -1,6 +1,8 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -161,6 +163,145 @@ TEST_F(DevIL, GroundTilesHaveNoSeam) {
       EXPECT_LT(seam, inside * 1.15);
     }
   }
+}
+
+// Relative luminance (0 black to 1 white) of an sRGB pixel, as the WCAG
+// contrast ratio defines it.
+double luminance(const uint8_t* p) {
+  auto linear = [](uint8_t c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+bool opaque(const LoadedImage& image, int x, int rowFromTop) {
+  if (x < 0 || x >= image.width || rowFromTop < 0 || rowFromTop >= image.height) return false;
+  return image.pixelFromTop(x, rowFromTop)[3] >= 128;
+}
+
+// An icon reads on a ground when its rim (the opaque pixels at most two steps,
+// counted along rows and columns, from a see-through one) differs from the
+// ground's mean luminance by a contrast ratio of at least 3:1, the least WCAG
+// asks of graphical objects. At a glance the rim's pixels blend, so their mean
+// luminance is what is compared: a thin dark line around a pale body averages
+// out to pale and is lost on sand.
+constexpr double kIconRimContrast = 3.0;
+constexpr int kIconRimWidth = 2;        // pixels
+constexpr int kIconMaxContent = 22;     // pixels of opaque content across and up
+constexpr int kIconLowestRowMin = 22;   // the canvas centre stands 26 units above the feet,
+constexpr int kIconLowestRowMax = 25;   // so row 25 is just above the head (16 units tall)
+
+double meanLuminance(const LoadedImage& image) {
+  double sum = 0;
+  for (int y = 0; y < image.height; y++)
+    for (int x = 0; x < image.width; x++) sum += luminance(image.pixelFromTop(x, y));
+  return sum / (static_cast<double>(image.width) * image.height);
+}
+
+double rimLuminance(const LoadedImage& image) {
+  double sum = 0;
+  int count = 0;
+  for (int y = 0; y < image.height; y++) {
+    for (int x = 0; x < image.width; x++) {
+      if (!opaque(image, x, y)) continue;
+      bool nearEdge = false;
+      for (int dy = -kIconRimWidth; dy <= kIconRimWidth && !nearEdge; dy++)
+        for (int dx = -kIconRimWidth; dx <= kIconRimWidth && !nearEdge; dx++)
+          nearEdge = std::abs(dx) + std::abs(dy) <= kIconRimWidth && !opaque(image, x + dx, y + dy);
+      if (nearEdge) {
+        sum += luminance(image.pixelFromTop(x, y));
+        count++;
+      }
+    }
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+TEST_F(DevIL, SpeechIconsAreHeadSizedSitOverTheHeadAndReadOnGrassAndSand) {
+  LoadedImage grass = load(dataPath(kSpriteFiles[sprite::kGrass].path));
+  LoadedImage sand = load(dataPath(kSpriteFiles[sprite::kSand].path));
+  ASSERT_TRUE(grass.ok && sand.ok);
+  const double grassLuminance = meanLuminance(grass), sandLuminance = meanLuminance(sand);
+  for (int id = sprite::kIconHammerAndSickle; id <= sprite::kIconSmiley; id++) {
+    SCOPED_TRACE(kSpriteFiles[id].path);
+    LoadedImage icon = load(dataPath(kSpriteFiles[id].path));
+    ASSERT_TRUE(icon.ok);
+    int left = icon.width, right = -1, top = icon.height, bottom = -1;
+    for (int y = 0; y < icon.height; y++) {
+      for (int x = 0; x < icon.width; x++) {
+        if (icon.pixelFromTop(x, y)[3] == 0) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(right, 0) << "an empty icon";
+    EXPECT_LE(right - left + 1, kIconMaxContent);
+    EXPECT_LE(bottom - top + 1, kIconMaxContent);
+    EXPECT_GE(bottom, kIconLowestRowMin) << "floats off the head";
+    EXPECT_LE(bottom, kIconLowestRowMax) << "covers the face";
+    const double rim = rimLuminance(icon);
+    EXPECT_GE(contrastRatio(rim, grassLuminance), kIconRimContrast) << "on grass";
+    EXPECT_GE(contrastRatio(rim, sandLuminance), kIconRimContrast) << "on sand";
+  }
+}
+
+// Red and green look alike to many players: the three blip kinds must differ in
+// shape, and the marine's (green in the default campaign) must be the brightest.
+TEST_F(DevIL, RadarBlipsDifferInShapeAndTheMarinesIsTheBrightest) {
+  const int blips[] = {sprite::kBlipRed, sprite::kBlipGreen, sprite::kBlipGrey};
+  std::vector<std::vector<bool>> masks;
+  double brightest[3] = {};
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(kSpriteFiles[blips[i]].path);
+    LoadedImage blip = load(dataPath(kSpriteFiles[blips[i]].path));
+    ASSERT_TRUE(blip.ok);
+    std::vector<bool> mask;
+    int dark = 0;
+    for (int y = 0; y < blip.height; y++) {
+      for (int x = 0; x < blip.width; x++) {
+        const uint8_t* p = blip.pixelFromTop(x, y);
+        mask.push_back(p[3] >= 128);
+        if (p[3] < 128) continue;
+        brightest[i] = std::max(brightest[i], luminance(p));
+        dark += luminance(p) < 0.03;
+      }
+    }
+    EXPECT_GE(dark, 2) << "dark pixels hold the blip apart from sand";
+    masks.push_back(mask);
+  }
+  EXPECT_NE(masks[0], masks[1]) << "red and green";
+  EXPECT_NE(masks[0], masks[2]) << "red and grey";
+  EXPECT_NE(masks[1], masks[2]) << "green and grey";
+  EXPECT_GT(brightest[1], brightest[0]);
+  EXPECT_GT(brightest[1], brightest[2]);
+}
+
+// The high-score table's rows stand at y 37 to 153 between x 50 and 270 (row
+// y is picture row 255 - y): behind them the picture is the plain night
+// gradient, each picture row one even colour apart from its dithering.
+TEST_F(DevIL, NothingBusyBehindTheHighScoreTable) {
+  constexpr int kLeft = 44, kRight = 276, kTopRow = 95, kBottomRow = 225;  // picture pixels
+  constexpr int kDitherSpread = 30;  // summed channel difference two dithered gradient steps span
+  LoadedImage image = load(dataPath(kSpriteFiles[sprite::kScoresBackground].path));
+  ASSERT_TRUE(image.ok);
+  int busy = 0;
+  for (int y = kTopRow; y <= kBottomRow; y++) {
+    std::vector<int> sums;
+    for (int x = kLeft; x <= kRight; x++) {
+      const uint8_t* p = image.pixelFromTop(x, y);
+      sums.push_back(p[0] + p[1] + p[2]);
+    }
+    std::nth_element(sums.begin(), sums.begin() + sums.size() / 2, sums.end());
+    const int median = sums[sums.size() / 2];
+    for (int x = kLeft; x <= kRight; x++) {
+      const uint8_t* p = image.pixelFromTop(x, y);
+      busy += std::abs(p[0] + p[1] + p[2] - median) > kDitherSpread;
+    }
+  }
+  EXPECT_EQ(busy, 0);
 }
 
 }  // namespace

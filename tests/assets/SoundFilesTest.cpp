@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,107 @@ TEST(MusicFiles, EachTrackDecodesRunsAMinuteAndLoopsWithoutGapOrClick) {
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
     float rareStep = steps[steps.size() * 999 / 1000];
     EXPECT_LE(std::fabs(s.front() - s.back()), rareStep);
+  }
+}
+
+// Energy per frequency band: the power spectrum of Hann-windowed blocks of 4096
+// samples (10.8 Hz a bin), summed over the whole sound.
+struct Bands {
+  double low = 0;     // below 150 Hz: kick and bass fundamentals
+  double lowMid = 0;  // 150-300 Hz
+  double mid = 0;     // 300-2000 Hz: where a melody sits
+  double high = 0;    // above 2000 Hz: brightness
+  double total() const { return low + lowMid + mid + high; }
+};
+
+void fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; i++) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t length = 2; length <= n; length <<= 1) {
+    const double angle = -2 * M_PI / length;
+    const std::complex<double> step(std::cos(angle), std::sin(angle));
+    for (size_t i = 0; i < n; i += length) {
+      std::complex<double> w(1);
+      for (size_t j = 0; j < length / 2; j++, w *= step) {
+        const std::complex<double> u = a[i + j], v = a[i + j + length / 2] * w;
+        a[i + j] = u + v;
+        a[i + j + length / 2] = u - v;
+      }
+    }
+  }
+}
+
+Bands bandEnergy(const std::vector<float>& s, int rate) {
+  constexpr size_t kBlock = 4096;
+  Bands bands;
+  std::vector<std::complex<double>> block(kBlock);
+  for (size_t at = 0; at + kBlock <= s.size(); at += kBlock) {
+    for (size_t i = 0; i < kBlock; i++) block[i] = s[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / kBlock));
+    fft(block);
+    for (size_t k = 1; k < kBlock / 2; k++) {
+      const double hz = static_cast<double>(k) * rate / kBlock, energy = std::norm(block[k]);
+      if (hz < 150)
+        bands.low += energy;
+      else if (hz < 300)
+        bands.lowMid += energy;
+      else if (hz < 2000)
+        bands.mid += energy;
+      else
+        bands.high += energy;
+    }
+  }
+  return bands;
+}
+
+double decibels(double ratio) { return 10 * std::log10(ratio); }
+
+// The mix a player hears on any speaker: the tune in the middle band, some
+// brightness, a bass that does not swamp the rest. Before these targets the
+// tracks had 87 % of their energy below 150 Hz, 6-10 % in 300-2000 Hz (12 and
+// 9 dB under the lows) and 0.2-1.2 % above 2 kHz.
+constexpr double kMaxLowShare = 0.55;        // of all energy, below 150 Hz
+constexpr double kMinMidShare = 0.25;        // in 300-2000 Hz
+constexpr double kMinHighShare = 0.025;      // above 2 kHz
+constexpr double kMinMidOverLowDb = -3.0;    // the middle band against the lows
+
+TEST(MusicFiles, EachTrackCarriesItsTuneInTheMiddleBandWithBrightnessAndATameBass) {
+  for (const char* track : {kGameMusic, kMenuMusic}) {
+    SCOPED_TRACE(track);
+    Decoded d = decode(dataPath(track));
+    ASSERT_TRUE(d.ok);
+    const Bands b = bandEnergy(d.samples, d.info.samplerate);
+    EXPECT_LE(b.low / b.total(), kMaxLowShare);
+    EXPECT_GE(b.mid / b.total(), kMinMidShare);
+    EXPECT_GE(b.high / b.total(), kMinHighShare);
+    EXPECT_GE(decibels(b.mid / b.low), kMinMidOverLowDb);
+  }
+}
+
+// Held fire plays a gunshot every 0.1 s at full volume over the music at
+// 192/255: in the band where the tune sits the music must still carry more
+// energy than the gunfire, so the tune is heard through it. The shot's punch,
+// its energy below 2 kHz spent at once, is the samples' own test above.
+constexpr double kShotsPerSecond = 10.0;
+constexpr double kMusicGain = 192.0 / 255.0;
+constexpr double kMinTuneOverGunfireDb = 3.0;
+
+TEST(MusicFiles, UnderHeldFireTheTuneStaysAboveTheGunshots) {
+  Decoded shot = decode(dataPath(kSoundFiles[sound::kGunshot1]));
+  ASSERT_TRUE(shot.ok);
+  std::vector<float> padded = shot.samples;
+  padded.resize(std::max<size_t>(padded.size(), 4096) + 4096, 0.0f);  // a whole block, the tail included
+  const double shotMid = bandEnergy(padded, shot.info.samplerate).mid;  // per shot
+  for (const char* track : {kGameMusic, kMenuMusic}) {
+    SCOPED_TRACE(track);
+    Decoded d = decode(dataPath(track));
+    ASSERT_TRUE(d.ok);
+    const double musicMidPerSecond = bandEnergy(d.samples, d.info.samplerate).mid * kMusicGain * kMusicGain / d.seconds();
+    EXPECT_GE(decibels(musicMidPerSecond / (shotMid * kShotsPerSecond)), kMinTuneOverGunfireDb);
   }
 }
 
