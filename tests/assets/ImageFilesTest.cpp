@@ -175,7 +175,9 @@ double luminance(const uint8_t* p) {
   return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
 }
 
-double contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double contrastRatio(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 bool opaque(const LoadedImage& image, int x, int rowFromTop) {
   if (x < 0 || x >= image.width || rowFromTop < 0 || rowFromTop >= image.height) return false;
@@ -189,10 +191,10 @@ bool opaque(const LoadedImage& image, int x, int rowFromTop) {
 // luminance is what is compared: a thin dark line around a pale body averages
 // out to pale and is lost on sand.
 constexpr double kIconRimContrast = 3.0;
-constexpr int kIconRimWidth = 2;        // pixels
-constexpr int kIconMaxContent = 22;     // pixels of opaque content across and up
-constexpr int kIconLowestRowMin = 22;   // the canvas centre stands 26 units above the feet,
-constexpr int kIconLowestRowMax = 25;   // so row 25 is just above the head (16 units tall)
+constexpr int kIconRimWidth = 2;       // pixels
+constexpr int kIconMaxContent = 22;    // pixels of opaque content across and up
+constexpr int kIconLowestRowMin = 22;  // the canvas centre stands 26 units above the feet,
+constexpr int kIconLowestRowMax = 25;  // so row 25 is just above the head (16 units tall)
 
 double meanLuminance(const LoadedImage& image) {
   double sum = 0;

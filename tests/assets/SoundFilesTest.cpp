@@ -185,16 +185,18 @@ Bands bandEnergy(const std::vector<float>& s, int rate) {
   return bands;
 }
 
-double decibels(double ratio) { return 10 * std::log10(ratio); }
+double decibels(double ratio) {
+  return 10 * std::log10(ratio);
+}
 
 // The mix a player hears on any speaker: the tune in the middle band, some
 // brightness, a bass that does not swamp the rest. Before these targets the
 // tracks had 87 % of their energy below 150 Hz, 6-10 % in 300-2000 Hz (12 and
 // 9 dB under the lows) and 0.2-1.2 % above 2 kHz.
-constexpr double kMaxLowShare = 0.55;        // of all energy, below 150 Hz
-constexpr double kMinMidShare = 0.25;        // in 300-2000 Hz
-constexpr double kMinHighShare = 0.025;      // above 2 kHz
-constexpr double kMinMidOverLowDb = -3.0;    // the middle band against the lows
+constexpr double kMaxLowShare = 0.55;      // of all energy, below 150 Hz
+constexpr double kMinMidShare = 0.25;      // in 300-2000 Hz
+constexpr double kMinHighShare = 0.025;    // above 2 kHz
+constexpr double kMinMidOverLowDb = -3.0;  // the middle band against the lows
 
 TEST(MusicFiles, EachTrackCarriesItsTuneInTheMiddleBandWithBrightnessAndATameBass) {
   for (const char* track : {kGameMusic, kMenuMusic}) {
@@ -221,13 +223,14 @@ TEST(MusicFiles, UnderHeldFireTheTuneStaysAboveTheGunshots) {
   Decoded shot = decode(dataPath(kSoundFiles[sound::kGunshot1]));
   ASSERT_TRUE(shot.ok);
   std::vector<float> padded = shot.samples;
-  padded.resize(std::max<size_t>(padded.size(), 4096) + 4096, 0.0f);  // a whole block, the tail included
+  padded.resize(std::max<size_t>(padded.size(), 4096) + 4096, 0.0f);    // a whole block, the tail included
   const double shotMid = bandEnergy(padded, shot.info.samplerate).mid;  // per shot
   for (const char* track : {kGameMusic, kMenuMusic}) {
     SCOPED_TRACE(track);
     Decoded d = decode(dataPath(track));
     ASSERT_TRUE(d.ok);
-    const double musicMidPerSecond = bandEnergy(d.samples, d.info.samplerate).mid * kMusicGain * kMusicGain / d.seconds();
+    const double musicMidPerSecond =
+        bandEnergy(d.samples, d.info.samplerate).mid * kMusicGain * kMusicGain / d.seconds();
     EXPECT_GE(decibels(musicMidPerSecond / (shotMid * kShotsPerSecond)), kMinTuneOverGunfireDb);
   }
 }
