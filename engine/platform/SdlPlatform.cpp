@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/WindowIcon.h"
+
 namespace {
 // Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
 // is no display: they scribble escape codes over the terminal and cannot give an
@@ -24,6 +26,7 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+  WindowIcon::set();
   Uint32 flags = SDL_OPENGL | SDL_DOUBLEBUF;
   if (fullScreen) flags |= SDL_FULLSCREEN;
   if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, depth, flags) == nullptr) {

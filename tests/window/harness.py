@@ -89,7 +89,9 @@ class XServer:
 
 
 class GameSession:
-    def __init__(self, args=(), with_display=True, data=True, scores=None):
+    def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, env_extra=None):
+        """Starts `command` (the built game unless given) with `args` in a scratch
+        working directory; `env_extra` adds to the environment."""
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
@@ -106,8 +108,9 @@ class GameSession:
             env["DISPLAY"] = self.server.display
         # Sound goes nowhere: the null back end of the sound library, no device needed.
         env["ALSOFT_DRIVERS"] = "null"
+        env.update(env_extra or {})
         self.env = env
-        self.process = subprocess.Popen([GAME, *args], cwd=self.workdir, env=env,
+        self.process = subprocess.Popen([*(command or [GAME]), *args], cwd=self.workdir, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
         self.stdout = b""

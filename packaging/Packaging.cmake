@@ -1,0 +1,126 @@
+# Installing and packaging the game: its icons (the window's and the desktop's),
+# the launcher, `cmake --install` and the Debian package built by CPack.
+#
+# Installed layout (GNUInstallDirs, relative to the prefix):
+#   bin/dezudodi                      the launcher: prepares the player's working
+#                                     directory, then starts the game in it
+#   libexec/dezudodi/dezudodi         the game itself
+#   share/games/dezudodi/             its data files, read only
+#   share/applications, share/icons/hicolor, share/metainfo, share/man/man6,
+#   share/doc/dezudodi                menu entry, icons, AppStream data, manual, notes
+if(NOT TARGET dezudodi)
+  return()
+endif()
+
+include(GNUInstallDirs)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The AppStream component id must be a reverse domain name and the screenshots
+# need addresses on the web; set both to the project's real home when it has one.
+set(DEZUDODI_APP_ID "org.example.dezudodi" CACHE STRING "AppStream component id (reverse domain name)")
+set(DEZUDODI_HOMEPAGE "https://dezudodi.example.org" CACHE STRING
+    "The game's web page; the AppStream screenshots are under <homepage>/screenshots/")
+# The day this version was released; with a new version, also add an entry on top
+# of packaging/changelog.
+set(DEZUDODI_RELEASE_DATE "2026-12-12")
+
+set(DEZUDODI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/dezudodi)
+set(DEZUDODI_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/dezudodi)
+set(DEZUDODI_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/games/dezudodi)
+set(packaging_src ${PROJECT_SOURCE_DIR}/packaging)
+set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+
+# ---- icons -----------------------------------------------------------------
+# Drawn from the game's own art at build time: the hicolor set for the desktop,
+# and the window icon compiled into the game.
+set(icon_dir ${CMAKE_BINARY_DIR}/icons/hicolor)
+set(icon_header ${CMAKE_BINARY_DIR}/generated/WindowIconPixels.h)
+set(icon_outputs ${icon_header})
+foreach(size 16 32 48 64 128 256)
+  list(APPEND icon_outputs ${icon_dir}/${size}x${size}/apps/dezudodi.png)
+endforeach()
+set(asset_tools ${PROJECT_SOURCE_DIR}/tools/assets)
+add_custom_command(OUTPUT ${icon_outputs}
+  COMMAND ${Python3_EXECUTABLE} -B ${asset_tools}/make_icons.py ${icon_dir} ${icon_header}
+          ${PROJECT_SOURCE_DIR}/assets/images/palette.txt ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt
+          ${PROJECT_SOURCE_DIR}/assets/images/player.px ${PROJECT_SOURCE_DIR}/assets/images/sand.scene dezudodi
+  DEPENDS ${asset_tools}/make_icons.py ${asset_tools}/make_images.py ${asset_tools}/imagelib.py
+          ${asset_tools}/glyphs.py ${PROJECT_SOURCE_DIR}/assets/images/palette.txt
+          ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt ${PROJECT_SOURCE_DIR}/assets/images/player.px
+          ${PROJECT_SOURCE_DIR}/assets/images/sand.scene
+  COMMENT "Drawing the icons"
+  VERBATIM)
+add_custom_target(icons ALL DEPENDS ${icon_outputs})
+add_dependencies(dezudodi_platform icons)
+target_include_directories(dezudodi_platform PRIVATE ${CMAKE_BINARY_DIR}/generated)
+
+# ---- the launcher ----------------------------------------------------------
+# One script, configured twice: for the install tree, and for the build tree,
+# where ./play starts the game it has just built. It finds the data and the game
+# relative to its own place, so an unpacked package works wherever it lies.
+function(configure_launcher launcher data game)
+  get_filename_component(launcher_dir ${launcher} DIRECTORY)
+  file(RELATIVE_PATH LAUNCHER_TO_DATA ${launcher_dir} ${data})
+  file(RELATIVE_PATH LAUNCHER_TO_GAME ${launcher_dir} ${game})
+  configure_file(${packaging_src}/dezudodi.in ${launcher} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+configure_launcher(${packaging_out}/install/dezudodi ${DEZUDODI_FULL_DATADIR}
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/dezudodi/dezudodi)
+# The relative paths above hold for the package too, which installs under /usr:
+# the prefix changes, the layout under it does not.
+configure_launcher(${CMAKE_BINARY_DIR}/play/dezudodi ${CMAKE_BINARY_DIR}/data ${CMAKE_BINARY_DIR}/dezudodi)
+
+# ---- menu entry, AppStream data, manual, notes -------------------------------
+configure_file(${packaging_src}/metainfo.xml.in ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml @ONLY)
+configure_file(${packaging_src}/dezudodi.6.in ${packaging_out}/dezudodi.6 @ONLY)
+configure_file(${packaging_src}/changelog ${packaging_out}/changelog COPYONLY)
+# Debian wants manuals and changelogs compressed, without a time stamp in the header.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+set(compressed)
+foreach(name dezudodi.6 changelog)
+  add_custom_command(OUTPUT ${packaging_out}/${name}.gz
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${packaging_out}/${name}
+    DEPENDS ${packaging_out}/${name}
+    VERBATIM)
+  list(APPEND compressed ${packaging_out}/${name}.gz)
+endforeach()
+add_custom_target(packaging_files ALL DEPENDS ${compressed})
+
+# ---- cmake --install ---------------------------------------------------------
+install(TARGETS dezudodi RUNTIME DESTINATION ${DEZUDODI_INSTALL_GAMEDIR})
+install(PROGRAMS ${packaging_out}/install/dezudodi DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET assets)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${DEZUDODI_INSTALL_DATADIR})
+else()
+  message(WARNING "DEZUDODI_WITH_ASSETS is off: `cmake --install` will not install the data files")
+endif()
+install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${packaging_src}/dezudodi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging_out}/dezudodi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packaging_src}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# ---- the Debian package (cpack -G DEB) ---------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME dezudodi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "dezudodi! maintainers <maintainers@users.noreply.c-seed-4dd77edc.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cold-war arcade game: shoot the agitators, keep the civilians")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${packaging_src}/description.txt)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DEZUDODI_HOMEPAGE})
+# The dependencies are read off the binaries by dpkg-shlibdeps, not listed by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
+
+# What the package tests need to find it.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE DEZUDODI_DEB_ARCH
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+set(DEZUDODI_DEB_DIR ${CMAKE_BINARY_DIR}/deb)
+set(DEZUDODI_DEB_FILE ${DEZUDODI_DEB_DIR}/dezudodi_${PROJECT_VERSION}_${DEZUDODI_DEB_ARCH}.deb)
