@@ -2,8 +2,9 @@
 # the launcher, `cmake --install` and the Debian package built by CPack.
 #
 # Installed layout (GNUInstallDirs, relative to the prefix):
-#   bin/dezudodi                      the launcher: prepares the player's working
-#                                     directory, then starts the game in it
+#   bin/dezudodi                      the launcher (games/ in the Debian package):
+#                                     prepares the player's working directory,
+#                                     then starts the game in it
 #   libexec/dezudodi/dezudodi         the game itself
 #   share/games/dezudodi/             its data files, read only
 #   share/applications, share/icons/hicolor, share/metainfo, share/man/man6,
@@ -58,34 +59,29 @@ target_include_directories(dezudodi_platform PRIVATE ${CMAKE_BINARY_DIR}/generat
 # One script, configured twice: for the install tree, and for the build tree,
 # where ./play starts the game it has just built. It finds the data and the game
 # relative to its own place, so an unpacked package works wherever it lies.
-function(configure_launcher launcher data game)
-  get_filename_component(launcher_dir ${launcher} DIRECTORY)
+function(configure_launcher output launcher_dir data game)
   file(RELATIVE_PATH LAUNCHER_TO_DATA ${launcher_dir} ${data})
   file(RELATIVE_PATH LAUNCHER_TO_GAME ${launcher_dir} ${game})
-  configure_file(${packaging_src}/dezudodi.in ${launcher} @ONLY
+  configure_file(${packaging_src}/dezudodi.in ${output} @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
-configure_launcher(${packaging_out}/install/dezudodi ${DEZUDODI_FULL_DATADIR}
+# The relative paths hold for the package too, which installs under /usr: the
+# prefix changes, the layout under it does not.
+configure_launcher(${packaging_out}/install/dezudodi ${CMAKE_INSTALL_FULL_BINDIR} ${DEZUDODI_FULL_DATADIR}
   ${CMAKE_INSTALL_FULL_LIBEXECDIR}/dezudodi/dezudodi)
-# The relative paths above hold for the package too, which installs under /usr:
-# the prefix changes, the layout under it does not.
-configure_launcher(${CMAKE_BINARY_DIR}/play/dezudodi ${CMAKE_BINARY_DIR}/data ${CMAKE_BINARY_DIR}/dezudodi)
+configure_launcher(${CMAKE_BINARY_DIR}/play/dezudodi ${CMAKE_BINARY_DIR}/play ${CMAKE_BINARY_DIR}/data
+  ${CMAKE_BINARY_DIR}/dezudodi)
 
 # ---- menu entry, AppStream data, manual, notes -------------------------------
 configure_file(${packaging_src}/metainfo.xml.in ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml @ONLY)
-configure_file(${packaging_src}/dezudodi.6.in ${packaging_out}/dezudodi.6 @ONLY)
 configure_file(${packaging_src}/changelog ${packaging_out}/changelog COPYONLY)
 # Debian wants manuals and changelogs compressed, without a time stamp in the header.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
-set(compressed)
-foreach(name dezudodi.6 changelog)
-  add_custom_command(OUTPUT ${packaging_out}/${name}.gz
-    COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${packaging_out}/${name}
-    DEPENDS ${packaging_out}/${name}
-    VERBATIM)
-  list(APPEND compressed ${packaging_out}/${name}.gz)
-endforeach()
-add_custom_target(packaging_files ALL DEPENDS ${compressed})
+add_custom_command(OUTPUT ${packaging_out}/changelog.gz
+  COMMAND ${GZIP_EXECUTABLE} -9 -n -k -f ${packaging_out}/changelog
+  DEPENDS ${packaging_out}/changelog
+  VERBATIM)
+add_custom_target(packaging_files ALL DEPENDS ${packaging_out}/changelog.gz)
 
 # ---- cmake --install ---------------------------------------------------------
 install(TARGETS dezudodi RUNTIME DESTINATION ${DEZUDODI_INSTALL_GAMEDIR})
@@ -98,7 +94,22 @@ endif()
 install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${packaging_src}/dezudodi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${packaging_out}/dezudodi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual names the folder of the installed data, which only the install itself
+# knows: the package installs under /usr whatever prefix this build was given.
+if(IS_ABSOLUTE ${DEZUDODI_INSTALL_DATADIR})
+  set(manual_datadir ${DEZUDODI_INSTALL_DATADIR})
+else()
+  set(manual_datadir "\${CMAKE_INSTALL_PREFIX}/${DEZUDODI_INSTALL_DATADIR}")
+endif()
+install(CODE "
+  set(DEZUDODI_FULL_DATADIR \"${manual_datadir}\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(DEZUDODI_RELEASE_DATE \"${DEZUDODI_RELEASE_DATE}\")
+  configure_file(\"${packaging_src}/dezudodi.6.in\" \"${packaging_out}/manual/dezudodi.6\" @ONLY)
+  execute_process(COMMAND \"${GZIP_EXECUTABLE}\" -9 -n -f \"${packaging_out}/manual/dezudodi.6\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+")
+install(FILES ${packaging_out}/manual/dezudodi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_src}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ---- the Debian package (cpack -G DEB) ---------------------------------------
@@ -117,6 +128,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DEZUDODI_HOMEPAGE})
 # The dependencies are read off the binaries by dpkg-shlibdeps, not listed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian keeps the programs of games in /usr/games; `cmake --install` follows
+# GNUInstallDirs and uses bin/. The launcher finds the game and its data the same
+# way from either, both being one level below the prefix.
+if(NOT CMAKE_INSTALL_BINDIR STREQUAL "bin")
+  message(FATAL_ERROR "the package moves bin/ to games/: it needs CMAKE_INSTALL_BINDIR=bin")
+endif()
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_src}/DebianLayout.cmake)
 include(CPack)
 
 # What the package tests need to find it.

@@ -11,11 +11,6 @@ from unpacked import UnpackedPackage
 
 DATA_BUILT = os.environ.get("DEZUDODI_DATA", "")
 
-# The warnings lintian may still give, each with the reason it stays.
-ACCEPTED_WARNINGS = {
-}
-
-
 def relative_files(top):
     found = []
     for folder, _, names in os.walk(top):
@@ -32,21 +27,20 @@ class DebTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.package.remove()
 
-    def test_lintian_finds_no_errors_and_only_the_known_warnings(self):
+    def test_lintian_finds_no_errors_and_no_warnings(self):
+        # What is left are hints at the "info" level, which lintian does not show by
+        # default: build flags for hardening, and a .comment section after stripping.
         result = subprocess.run(["lintian", "--no-cfg", "--allow-root", unpacked.DEB],
                                 capture_output=True, text=True, timeout=280)
-        tags = re.findall(r"^([EW]): dezudodi[^:]*: (\S+)(.*)$", result.stdout, re.M)
-        errors = ["%s%s" % (tag, rest) for kind, tag, rest in tags if kind == "E"]
-        self.assertEqual(errors, [], result.stdout)
-        unknown = sorted({tag for kind, tag, _ in tags if kind == "W"} - set(ACCEPTED_WARNINGS))
-        self.assertEqual(unknown, [], result.stdout)
-        self.assertEqual(result.stderr.strip(), "", "lintian itself complained")
+        tags = re.findall(r"^[EW]: dezudodi[^:]*: .*$", result.stdout, re.M)
+        self.assertEqual(tags, [], result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_dependencies_are_read_off_the_binaries_and_resolve(self):
         depends = unpacked.control_field("Depends")
         # dpkg-shlibdeps writes the libraries' packages with the lowest versions the
         # binaries need; a hand-written list would not know them.
-        for package in ("libc6", "libsdl1.2debian", "libopenal1", "libgl1"):
+        for package in ("libc6", "libsdl1.2debian", "libopenal1", "libsndfile1"):
             self.assertRegex(depends, r"(^|, )%s \(>= [^)]+\)" % re.escape(package))
         self.assertNotRegex(depends, r"-dev\b", "a development package would pull in a compiler's worth")
         # What apt would do with the file; the dependencies are installed here (the

@@ -63,12 +63,13 @@ class MetadataTest(unittest.TestCase):
         text = run("man", "-E", "UTF-8", "-l", page, env=dict(env, MANPAGER="cat")).stdout
         for heading in ("SYNOPSIS", "OPTIONS", "CONTROLS", "FILES", "ENVIRONMENT", "EXIT STATUS"):
             self.assertRegex(text, r"(?m)^%s$" % heading)
-        self.assertIn("Any argument at all", text)
-        self.assertIn("/usr/share/games/dezudodi", text, "the manual names the installed data")
+        words = " ".join(text.split())  # the renderer pads lines to justify them
+        self.assertIn("Any argument at all", words)
+        self.assertIn("/usr/share/games/dezudodi", words, "the manual names the installed data")
 
     def test_entries_name_what_the_package_ships(self):
         entry = self.desktop_entry()
-        launcher = self.package.path(os.path.join("usr/bin", entry["Exec"].split()[0]))
+        launcher = self.package.path(os.path.join("usr/games", entry["Exec"].split()[0]))
         self.assertTrue(os.access(launcher, os.X_OK), "the menu starts %s, which is not there" % entry["Exec"])
         for size in unpacked.ICON_SIZES:
             icon = self.package.path("usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, entry["Icon"]))
@@ -79,7 +80,7 @@ class MetadataTest(unittest.TestCase):
         launchable = component.findtext("launchable[@type='desktop-id']")
         self.assertTrue(os.path.isfile(self.package.path("usr/share/applications/" + launchable)))
         binary = component.findtext("provides/binary")
-        self.assertTrue(os.access(self.package.path("usr/bin/" + binary), os.X_OK))
+        self.assertTrue(os.access(self.package.path("usr/games/" + binary), os.X_OK))
 
     def test_package_manual_changelog_and_appstream_agree_on_the_version(self):
         self.assertEqual(unpacked.control_field("Version"), unpacked.VERSION)

@@ -11,7 +11,7 @@ VERSION = os.environ.get("DEZUDODI_VERSION", "")
 APP_ID = os.environ.get("DEZUDODI_APP_ID", "")
 
 DATA = "usr/share/games/dezudodi"
-LAUNCHER = "usr/bin/dezudodi"
+LAUNCHER = "usr/games/dezudodi"
 GAME = "usr/libexec/dezudodi/dezudodi"
 DESKTOP_ENTRY = "usr/share/applications/dezudodi.desktop"
 MANUAL = "usr/share/man/man6/dezudodi.6.gz"

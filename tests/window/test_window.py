@@ -1,5 +1,5 @@
-"""The game in a real window: caption and size, closing, Alt+F4, input reaching
-the engine, and the start-up failure without a display."""
+"""The game in a real window: caption, size and icon, closing, Alt+F4, input
+reaching the engine, and the start-up failure without a display."""
 
 import os
 import unittest
@@ -28,6 +28,13 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(session.size(), (640, 480))
         shot = session.screenshot("window")
         self.assertGreater(shot.distinct_colours(), 1, "the window shows nothing but one colour")
+
+    def test_window_carries_the_games_icon(self):
+        session = self.start()
+        hints = session.x("xprop", "-id", session.window, "WM_HINTS")
+        # The icon's picture and its shape, cut from the icon's transparency.
+        self.assertIn("bitmap id # to use for icon", hints)
+        self.assertIn("bitmap id # of mask for icon", hints)
 
     def test_any_argument_still_opens_the_640x480_mode(self):
         session = self.start("--anything")
