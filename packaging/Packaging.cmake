@@ -95,21 +95,28 @@ install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${packaging_src}/dezudodi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The manual names the folder of the installed data, which only the install itself
-# knows: the package installs under /usr whatever prefix this build was given.
-if(IS_ABSOLUTE ${DEZUDODI_INSTALL_DATADIR})
-  set(manual_datadir ${DEZUDODI_INSTALL_DATADIR})
-else()
-  set(manual_datadir "\${CMAKE_INSTALL_PREFIX}/${DEZUDODI_INSTALL_DATADIR}")
-endif()
+# knows: the package installs under /usr whatever prefix this build was given. So
+# the install writes it, straight into its place (two installs at once, such as
+# CPack's and a test's, share no file in the build tree).
+function(full_install_path out dir)
+  if(IS_ABSOLUTE ${dir})
+    set(${out} ${dir} PARENT_SCOPE)
+  else()
+    set(${out} "\${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+full_install_path(manual_datadir ${DEZUDODI_INSTALL_DATADIR})
+full_install_path(manual_mandir ${CMAKE_INSTALL_MANDIR}/man6)
 install(CODE "
   set(DEZUDODI_FULL_DATADIR \"${manual_datadir}\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(DEZUDODI_RELEASE_DATE \"${DEZUDODI_RELEASE_DATE}\")
-  configure_file(\"${packaging_src}/dezudodi.6.in\" \"${packaging_out}/manual/dezudodi.6\" @ONLY)
-  execute_process(COMMAND \"${GZIP_EXECUTABLE}\" -9 -n -f \"${packaging_out}/manual/dezudodi.6\"
-                  COMMAND_ERROR_IS_FATAL ANY)
+  set(manual \"\$ENV{DESTDIR}${manual_mandir}/dezudodi.6\")
+  message(STATUS \"Installing: \${manual}.gz\")
+  configure_file(\"${packaging_src}/dezudodi.6.in\" \"\${manual}\" @ONLY)
+  execute_process(COMMAND \"${GZIP_EXECUTABLE}\" -9 -n -f \"\${manual}\" COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${manual_mandir}/dezudodi.6.gz\")
 ")
-install(FILES ${packaging_out}/manual/dezudodi.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_src}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ---- the Debian package (cpack -G DEB) ---------------------------------------
