@@ -12,6 +12,10 @@
 if(NOT TARGET dezudodi)
   return()
 endif()
+# Launcher permissions, CPack's staging scripts and fatal install steps came in 3.19.
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  message(FATAL_ERROR "the game's launcher and package need CMake 3.19 or newer (Debian 12 has 3.25)")
+endif()
 
 include(GNUInstallDirs)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -138,10 +142,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian keeps the programs of games in /usr/games; `cmake --install` follows
 # GNUInstallDirs and uses bin/. The launcher finds the game and its data the same
 # way from either, both being one level below the prefix.
-if(NOT CMAKE_INSTALL_BINDIR STREQUAL "bin")
-  message(FATAL_ERROR "the package moves bin/ to games/: it needs CMAKE_INSTALL_BINDIR=bin")
+if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
+  set(CPACK_PRE_BUILD_SCRIPTS ${packaging_src}/DebianLayout.cmake)
+else()
+  message(WARNING "CMAKE_INSTALL_BINDIR is not bin: the package keeps the launcher there, not in /usr/games")
 endif()
-set(CPACK_PRE_BUILD_SCRIPTS ${packaging_src}/DebianLayout.cmake)
 include(CPack)
 
 # What the package tests need to find it.
