@@ -75,7 +75,7 @@ std::string Simulation::Result::line() const {
 Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audio* audio,
                                     const std::function<void(std::uint32_t)>& paceFrame) {
   resetGlobals(replay.seed);
-  std::memcpy(g_scores, replay.scores, sizeof g_scores);
+  startScoresFrom(replay.scores);
   ReplayPlatform platform(replay);
   DrawHashGraphics graphics(window);
   SilentAudio silence;

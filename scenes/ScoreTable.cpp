@@ -1,10 +1,9 @@
 #include "scenes/ScoreTable.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <string>
+
+#include "scenes/ScoreFile.h"
 
 const char* const kScoresFile = "scores.dat";
 
@@ -50,8 +49,61 @@ void decodeRow(const unsigned char* in, ScoreEntry& row) {
   row.score = static_cast<std::int32_t>(score);
 }
 
-bool writeAll(std::FILE* file, const unsigned char* bytes, std::size_t size) {
-  return std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+// The table this session started from: the rows of g_scores that are not in it are
+// the session's own new entries.
+ScoreEntry g_startingTable[kScoreRows] = {};
+
+// Two rows are the same entry when what a reader sees of them is the same.
+bool sameEntry(const ScoreEntry& a, const ScoreEntry& b) {
+  return std::strncmp(a.name, b.name, sizeof a.name) == 0 && a.level == b.level && a.wave == b.wave &&
+         a.score == b.score && a.side == b.side;
+}
+
+int rankIn(const ScoreEntry (&table)[kScoreRows], const ScoreEntry& entry) {
+  for (int row = 0; row < kScoreRows; ++row)
+    if (table[row].score <= entry.score) return row;
+  return -1;
+}
+
+void insertInto(ScoreEntry (&table)[kScoreRows], const ScoreEntry& entry, int pos) {
+  for (int row = kScoreRows - 1; row > pos; --row) table[row] = table[row - 1];
+  table[pos] = entry;
+}
+
+// Whole records of the file, the rest empty rows, as loading reads them.
+void decodeTable(const unsigned char* bytes, std::size_t size, ScoreEntry (&table)[kScoreRows]) {
+  for (ScoreEntry& row : table) makeEmptyRow(row);
+  const std::size_t rows = size / kRowBytes;
+  for (std::size_t i = 0; i < rows; ++i) decodeRow(bytes + i * kRowBytes, table[i]);
+  for (ScoreEntry& row : table) row.name[kScoreNameLength] = '\0';
+}
+
+// Another copy of the game may have saved since this one started: the table
+// written is what is on disk now with this session's new entries put in by the same
+// ranking as ever. An entry already there (this session saved it before) is not
+// put in twice. Of equal scores the older entry goes in first, so the newer one
+// lands above it, as when they were inserted.
+void mergeInto(ScoreEntry (&table)[kScoreRows]) {
+  bool fromStart[kScoreRows] = {};
+  bool onDisk[kScoreRows] = {};
+  bool isNew[kScoreRows] = {};
+  const auto claim = [](const ScoreEntry (&rows)[kScoreRows], bool (&claimed)[kScoreRows], const ScoreEntry& entry) {
+    for (int i = 0; i < kScoreRows; ++i)
+      if (!claimed[i] && sameEntry(rows[i], entry)) return claimed[i] = true;
+    return false;
+  };
+  for (int row = 0; row < kScoreRows; ++row) isNew[row] = !claim(g_startingTable, fromStart, g_scores[row]);
+  ScoreEntry found[kScoreRows];
+  std::memcpy(found, table, sizeof found);
+  for (int row = kScoreRows - 1; row >= 0; --row) {
+    if (!isNew[row] || claim(found, onDisk, g_scores[row])) continue;
+    const int pos = rankIn(table, g_scores[row]);
+    if (pos >= 0) insertInto(table, g_scores[row], pos);
+  }
+}
+
+void reportUnsaved(const std::string& reason) {
+  std::fprintf(stderr, "dezudodi: could not save %s: %s\n", kScoresFile, reason.c_str());
 }
 }  // namespace
 
@@ -63,43 +115,42 @@ const ScoreEntry g_defaultScores[kScoreRows] = {
 };
 
 void loadScores() {
-  for (ScoreEntry& row : g_scores) makeEmptyRow(row);
   std::FILE* file = std::fopen(kScoresFile, "rb");
   if (file == nullptr) {
     std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
-    return;
+  } else {
+    unsigned char bytes[kFileBytes];
+    const std::size_t size = std::fread(bytes, 1, kFileBytes, file);
+    std::fclose(file);
+    decodeTable(bytes, size, g_scores);
   }
-  unsigned char bytes[kFileBytes];
-  const std::size_t rows = std::fread(bytes, 1, kFileBytes, file) / kRowBytes;
-  std::fclose(file);
-  // Whole records only; the rest of the table stays empty rows.
-  for (std::size_t i = 0; i < rows; ++i) decodeRow(bytes + i * kRowBytes, g_scores[i]);
-  for (ScoreEntry& row : g_scores) row.name[kScoreNameLength] = '\0';
+  std::memcpy(g_startingTable, g_scores, sizeof g_startingTable);
+}
+
+void startScoresFrom(const ScoreEntry (&table)[kScoreRows]) {
+  std::memcpy(g_scores, table, sizeof g_scores);
+  std::memcpy(g_startingTable, table, sizeof g_startingTable);
 }
 
 void saveScores() {
+  ScoreFile file(kScoresFile);
+  if (!file.open()) return reportUnsaved(file.problem());
+  ScoreEntry table[kScoreRows];
+  std::memcpy(table, g_scores, sizeof table);
+  if (file.exists()) {
+    unsigned char found[kFileBytes];
+    decodeTable(found, file.read(found, kFileBytes), table);
+    mergeInto(table);
+  }
   unsigned char bytes[kFileBytes];
-  for (int i = 0; i < kScoreRows; ++i) encodeRow(g_scores[i], bytes + i * kRowBytes);
-
-  // Written beside the table and renamed over it, so a crash or a full disk in the
-  // middle never costs the player the old table.
-  const std::string temporary = std::string(kScoresFile) + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return;
-  const bool written = writeAll(file, bytes, kFileBytes);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), kScoresFile) != 0) std::remove(temporary.c_str());
+  for (int i = 0; i < kScoreRows; ++i) encodeRow(table[i], bytes + i * kRowBytes);
+  if (!file.replace(bytes, kFileBytes)) reportUnsaved(file.problem());
 }
 
-int rankOf(const ScoreEntry& entry) {
-  for (int row = 0; row < kScoreRows; ++row)
-    if (g_scores[row].score <= entry.score) return row;
-  return -1;
-}
+int rankOf(const ScoreEntry& entry) { return rankIn(g_scores, entry); }
 
 void insertScore(const ScoreEntry& entry, int pos) {
   if (pos < 0 || pos >= kScoreRows) return;
-  for (int row = kScoreRows - 1; row > pos; --row) g_scores[row] = g_scores[row - 1];
-  g_scores[pos] = entry;
+  insertInto(g_scores, entry, pos);
   saveScores();
 }

@@ -27,8 +27,13 @@ extern int g_lastRank;  // the row to highlight, -1 for none
 // Fills g_scores from "scores.dat" in the working directory, or from the defaults
 // when there is none.
 void loadScores();
-// Writes g_scores to "scores.dat". The old file stays whole until the new one is
-// complete on disk; failures are silent.
+// Begins a session with this table, as loading does: its rows are not the session's
+// new entries.
+void startScoresFrom(const ScoreEntry (&table)[kScoreRows]);
+// Writes g_scores to "scores.dat". Entries another copy of the game saved there
+// since this session started stay: the session's new entries go in among them (the
+// session's own table, g_scores, is not changed). A failure leaves the old file as
+// it was and says so in one line on stderr.
 void saveScores();
 // The row a score would take, 0..9 (ties go above), or -1 when all ten are greater.
 int rankOf(const ScoreEntry& entry);

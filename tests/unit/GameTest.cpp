@@ -18,7 +18,7 @@ constexpr float kStep = 1.0f / 32;  // s: an exact binary fraction keeps timers 
 class GameTest : public Headless {
  protected:
   GameTest() {
-    std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
+    startScoresFrom(g_defaultScores);
     g_lastRank = 4;
   }
 

@@ -15,7 +15,7 @@ namespace {
 class ScoreScenes : public Headless {
  protected:
   ScoreScenes() {
-    std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
+    startScoresFrom(g_defaultScores);
     g_pendingScore = ScoreEntry{};
     g_lastRank = -1;
   }
@@ -69,7 +69,7 @@ TEST_F(ScoreScenes, NameEntryTypesKeysInCodeOrderUpToFourteen) {
       EXPECT_EQ(g_nextScene, scene_code::kHighScore) << c.name;
     }
     delete scene;
-    std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
+    startScoresFrom(g_defaultScores);
   }
 }
 

@@ -80,9 +80,10 @@ TEST(Replay, PlaybackStartsFromTheRecordedTableWhateverTheFolderHolds) {
   std::string error;
   ASSERT_TRUE(Replay::parse(session.text, false, replay, error)) << error;
   EXPECT_EQ(Simulation::play(replay).line(), session.result.line());
-  // Shut-down saved the table the session started from, not the one found here.
+  // Shut-down left the table found here as it was: a playback of a session without
+  // a name typed has no entry of its own to add, and never erases another's.
   loadScores();
-  EXPECT_EQ(g_scores[0].score, g_defaultScores[0].score);
+  EXPECT_EQ(g_scores[0].score, 99999);
 }
 
 TEST(Replay, IdleFramesAreWrittenAsRepeats) {

@@ -17,7 +17,7 @@ ScoreEntry withScore(int score) {
 
 class ScoreTableTest : public ::testing::Test {
  protected:
-  ScoreTableTest() { std::memcpy(g_scores, g_defaultScores, sizeof g_scores); }
+  ScoreTableTest() { startScoresFrom(g_defaultScores); }
   ScratchDir scratch;
 };
 
