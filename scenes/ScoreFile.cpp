@@ -10,12 +10,14 @@
 
 namespace {
 
-constexpr int kMaxLinksFollowed = 40;          // as the kernel allows before ELOOP
+constexpr int kMaxLinksFollowed = 40;  // as the kernel allows before ELOOP
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kNewFileMode = 0666;          // what fopen would create, before the umask
+constexpr mode_t kNewFileMode = 0666;  // what fopen would create, before the umask
 constexpr const char* kTemporarySuffix = ".XXXXXX";
 
-std::string errorText(int error) { return std::strerror(error); }
+std::string errorText(int error) {
+  return std::strerror(error);
+}
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');

@@ -87,7 +87,8 @@ void mergeInto(ScoreEntry (&table)[kScoreRows]) {
   bool fromStart[kScoreRows] = {};
   bool onDisk[kScoreRows] = {};
   bool isNew[kScoreRows] = {};
-  const auto claim = [](const ScoreEntry (&rows)[kScoreRows], bool (&claimed)[kScoreRows], const ScoreEntry& entry) {
+  const auto claim = [](const ScoreEntry(&rows)[kScoreRows], bool(&claimed)[kScoreRows],
+                        const ScoreEntry& entry) {
     for (int i = 0; i < kScoreRows; ++i)
       if (!claimed[i] && sameEntry(rows[i], entry)) return claimed[i] = true;
     return false;
@@ -108,9 +109,9 @@ void reportUnsaved(const std::string& reason) {
 }  // namespace
 
 const ScoreEntry g_defaultScores[kScoreRows] = {
-    defaultRow("borvik", 5980, 1),     defaultRow("tavmorn", 4710, 2),  defaultRow("velmarino", 2850, 1),
-    defaultRow("durnass", 1990, 1),    defaultRow("pemberwyn", 1560, 2), defaultRow("kolvadek", 1100, 1),
-    defaultRow("hasket", 730, 2),      defaultRow("wilbry", 580, 2),    defaultRow("zamprovich", 310, 1),
+    defaultRow("borvik", 5980, 1),  defaultRow("tavmorn", 4710, 2),   defaultRow("velmarino", 2850, 1),
+    defaultRow("durnass", 1990, 1), defaultRow("pemberwyn", 1560, 2), defaultRow("kolvadek", 1100, 1),
+    defaultRow("hasket", 730, 2),   defaultRow("wilbry", 580, 2),     defaultRow("zamprovich", 310, 1),
     defaultRow("quibley", 200, 2),
 };
 
@@ -147,7 +148,9 @@ void saveScores() {
   if (!file.replace(bytes, kFileBytes)) reportUnsaved(file.problem());
 }
 
-int rankOf(const ScoreEntry& entry) { return rankIn(g_scores, entry); }
+int rankOf(const ScoreEntry& entry) {
+  return rankIn(g_scores, entry);
+}
 
 void insertScore(const ScoreEntry& entry, int pos) {
   if (pos < 0 || pos >= kScoreRows) return;
