@@ -17,6 +17,20 @@
 #include "replay/ReplayRecorder.h"
 #include "scenes/ScoreTable.h"
 
+namespace {
+SceneLoop* g_liveLoop = nullptr;
+
+// The display went away mid-frame: that frame cannot finish, but the session ends
+// as a close request ends it, the table saved with a name being typed.
+void endWithoutDisplay() {
+  if (g_liveLoop == nullptr) return;
+  SceneLoop& loop = *g_liveLoop;
+  g_liveLoop = nullptr;
+  g_running = false;
+  loop.run();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   (void)argv;  // any argument at all means full screen; its text is not read
   switch (SdlPlatform::openWindow(argc > 1)) {
@@ -50,7 +64,10 @@ int main(int argc, char** argv) {
   {
     SceneLoop loop(*g_engine, platform, makeScene);
     loop.start();
+    g_liveLoop = &loop;
+    SdlPlatform::whenDisplayLost(endWithoutDisplay);
     while (g_running) loop.runFrame();
+    g_liveLoop = nullptr;
     const std::uint64_t liveState = GameChecksum::ofLiveState();
     loop.run();  // the loop is over: saves the table and ends the scene
     platform.finish(GameChecksum::withTable(liveState), graphics.hash());

@@ -1,16 +1,48 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "engine/platform/WindowIcon.h"
 
 namespace {
+volatile std::sig_atomic_t g_closeSignalled = 0;
+void (*g_lastWords)() = nullptr;
+XIOErrorHandler g_previousDisplayHandler = nullptr;
+
+void noteCloseSignal(int) {
+  g_closeSignalled = 1;
+}
+
+// Only where the signal would otherwise end the program: a hang-up that nohup set
+// to be ignored stays ignored.
+void closeOnSignal(int signal) {
+  struct sigaction current = {};
+  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction close = {};
+  close.sa_handler = noteCloseSignal;
+  sigemptyset(&close.sa_mask);
+  sigaction(signal, &close, nullptr);
+}
+
+// Xlib calls this when the connection to the display breaks, in the middle of
+// whatever X call found out, and ends the program once the handlers are done.
+int displayLost(Display* display) {
+  void (*lastWords)() = g_lastWords;
+  g_lastWords = nullptr;
+  if (lastWords != nullptr) lastWords();
+  return g_previousDisplayHandler != nullptr ? g_previousDisplayHandler(display) : 0;
+}
+
 // Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
 // is no display: they scribble escape codes over the terminal and cannot give an
 // OpenGL window anyway. Only X11 can, so ask for it unless the user chose a driver.
-void preferX11() { setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0); }
+void preferX11() {
+  setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0);
+}
 }  // namespace
 
 SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
@@ -35,12 +67,28 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   }
   SDL_WM_SetCaption("dezudodi!", nullptr);
   SDL_ShowCursor(0);  // the game draws its own reticule
+  closeOnSignal(SIGHUP);
+  closeOnSignal(SIGQUIT);
+  // After SDL's own handler is in place, so that it still runs after ours.
+  g_previousDisplayHandler = XSetIOErrorHandler(displayLost);
   return OpenResult::kOpened;
 }
 
-void SdlPlatform::shutDown() { SDL_Quit(); }
+void SdlPlatform::shutDown() {
+  SDL_Quit();
+}
+
+void SdlPlatform::whenDisplayLost(void (*lastWords)()) {
+  g_lastWords = lastWords;
+}
 
 bool SdlPlatform::pollEvent(InputEvent& event) {
+  if (g_closeSignalled != 0) {
+    g_closeSignalled = 0;
+    event = InputEvent();
+    event.type = InputEvent::kQuit;
+    return true;
+  }
   SDL_Event sdl;
   if (SDL_PollEvent(&sdl) == 0) return false;
   event = InputEvent();
@@ -64,4 +112,6 @@ bool SdlPlatform::pollEvent(InputEvent& event) {
   return true;
 }
 
-std::uint32_t SdlPlatform::ticks() { return SDL_GetTicks(); }
+std::uint32_t SdlPlatform::ticks() {
+  return SDL_GetTicks();
+}

@@ -2,7 +2,9 @@
 
 #include "engine/Platform.h"
 
-// The window, its events and the clock, through SDL 1.2.
+// The window, its events and the clock, through SDL 1.2. A hang-up or quit signal
+// (SIGHUP, SIGQUIT) arrives as a close request, as SDL already turns SIGINT and
+// SIGTERM into one.
 class SdlPlatform : public Platform {
  public:
   enum class OpenResult { kOpened, kNoVideo, kNoMode };
@@ -11,6 +13,10 @@ class SdlPlatform : public Platform {
   // full screen when asked. On kNoMode SDL has been shut down again.
   static OpenResult openWindow(bool fullScreen);
   static void shutDown();
+
+  // What must still happen when the display goes away (the X connection breaks):
+  // no frame can go on, and the program ends right after `lastWords` returns.
+  static void whenDisplayLost(void (*lastWords)());
 
   bool pollEvent(InputEvent& event) override;
   std::uint32_t ticks() override;

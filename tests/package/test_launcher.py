@@ -59,7 +59,7 @@ class LauncherTest(unittest.TestCase):
 
     def start_window(self):
         session = GameSession(command=[self.launcher], data=False,
-                              env_extra={"HOME": self.home, "XDG_DATA_HOME": os.path.join(self.home, "data")})
+                              extra_env={"HOME": self.home, "XDG_DATA_HOME": os.path.join(self.home, "data")})
         self.addCleanup(session.close)
         session.find_window()
         session.settle(1.0)

@@ -89,9 +89,9 @@ class XServer:
 
 
 class GameSession:
-    def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, env_extra=None):
+    def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None):
         """Starts `command` (the built game unless given) with `args` in a scratch
-        working directory; `env_extra` adds to the environment."""
+        working directory; `extra_env` adds to the environment."""
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
@@ -108,12 +108,13 @@ class GameSession:
             env["DISPLAY"] = self.server.display
         # Sound goes nowhere: the null back end of the sound library, no device needed.
         env["ALSOFT_DRIVERS"] = "null"
-        env.update(env_extra or {})
+        env.update(extra_env or {})
         self.env = env
         self.process = subprocess.Popen([*(command or [GAME]), *args], cwd=self.workdir, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
         self.stdout = b""
+        self.stderr = b""
         self.returncode = None
 
     # --- the window -----------------------------------------------------------
@@ -204,10 +205,10 @@ class GameSession:
 
     def wait(self, timeout=20):
         try:
-            self.stdout, _ = self.process.communicate(timeout=timeout)
+            self.stdout, self.stderr = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.process.kill()
-            self.stdout, _ = self.process.communicate()
+            self.stdout, self.stderr = self.process.communicate()
             raise
         self.returncode = self.process.returncode
         return self.returncode
