@@ -6,7 +6,9 @@
 #include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
+#include "engine/DataFiles.h"
 #include "engine/Engine.h"
+#include "engine/Font.h"
 #include "engine/SilentAudio.h"
 #include "engine/platform/GlGraphics.h"
 #include "engine/platform/OpenAlAudio.h"
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
   GlGraphics gl;
   DrawHashGraphics graphics(&gl);
   g_engine = new Engine(platform, graphics, audio);
+  // The images, samples and music say so themselves; the font is read by the Engine.
+  if (!g_font.loaded()) reportNotLoaded(kFontFile, g_font.problem());
   loadScores();
   platform.open(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded, g_scores);
 

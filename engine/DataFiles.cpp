@@ -1,5 +1,14 @@
 #include "engine/DataFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
 const SpriteFile kSpriteFiles[kSpriteCount + 1] = {
     {nullptr, 0, 0, 0},
     {"images/menu_bg.tga", 512, 256, 0},
@@ -59,3 +68,19 @@ const char* const kSoundFiles[kSoundCount] = {
 const char* const kFontFile = "dbd8.glf";
 const char* const kGameMusic = "sounds/killertech.mp3";
 const char* const kMenuMusic = "sounds/slick.mp3";
+
+void reportNotLoaded(const std::string& path, const std::string& reason) {
+  static std::set<std::string> reported;
+  if (!reported.insert(path).second) return;
+  std::fprintf(stderr, "dezudodi: could not load %s: %s\n", path.c_str(), reason.c_str());
+}
+
+std::string whyUnreadable(const std::string& path, const std::string& otherwise) {
+  // Without blocking, whatever sits at the path.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::strerror(errno);
+  struct stat status;
+  const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  close(descriptor);
+  return regular ? otherwise : "not a regular file";
+}

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <string>
+
 // The game's data files, compiled in. Game code never names a file: it draws sprite
 // ids and plays sound ids, which index these tables.
 
 struct SpriteFile {
   const char* path;
-  int width;   // quad size in logical units, independent of the image's pixels
+  int width;  // quad size in logical units, independent of the image's pixels
   int height;
-  int blend;   // 0 opaque, 1 alpha, 2 additive
+  int blend;  // 0 opaque, 1 alpha, 2 additive
 };
 
 constexpr int kSpriteCount = 47;  // ids 1..47; row 0 holds no sprite
@@ -19,6 +21,12 @@ extern const char* const kSoundFiles[kSoundCount];
 extern const char* const kFontFile;
 extern const char* const kGameMusic;
 extern const char* const kMenuMusic;
+
+// One line on stderr for a data file that could not be loaded, the first time only:
+// the game plays on without it, and the player learns why something is missing.
+void reportNotLoaded(const std::string& path, const std::string& reason);
+// Why a file cannot be read at all ("No such file or directory"), or else `otherwise`.
+std::string whyUnreadable(const std::string& path, const std::string& otherwise);
 
 // Sprite ids the code names.
 namespace sprite {

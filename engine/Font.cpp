@@ -1,5 +1,6 @@
 #include "engine/Font.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,53 +53,66 @@ bool readExactly(std::FILE* file, void* into, std::size_t bytes) {
   return std::fread(into, 1, bytes, file) == bytes;
 }
 
-bool withinUnit(float value) {
-  return std::isfinite(value) && value >= 0.0f && value <= 1.0f;
+// Any finite value draws somewhere (a cell outside the texture, a mirrored one);
+// infinities and NaNs would make the layout's sums meaningless.
+bool finite(const Glyph& glyph) {
+  return std::isfinite(glyph.w) && std::isfinite(glyph.h) && std::isfinite(glyph.s1) &&
+         std::isfinite(glyph.t1) && std::isfinite(glyph.s2) && std::isfinite(glyph.t2);
 }
 
-// A cell is a fraction of the texture; anything else would place glyphs anywhere.
-bool plausible(const Glyph& glyph) {
-  return withinUnit(glyph.w) && withinUnit(glyph.h) && withinUnit(glyph.s1) && withinUnit(glyph.t1) &&
-         withinUnit(glyph.s2) && withinUnit(glyph.t2);
+// Far beyond any screen, but keeps the conversion to int defined whatever a font holds.
+constexpr float kFarthest = 1.0e9f;  // units
+
+int truncatedWithinReach(float value) {
+  if (std::isnan(value)) return 0;
+  if (value < -kFarthest) return static_cast<int>(-kFarthest);
+  return static_cast<int>(std::fmin(value, kFarthest));
 }
 
 }  // namespace
 
+bool Font::refuse(const std::string& reason) {
+  problem_ = reason;
+  return false;
+}
+
 bool Font::load(const std::string& path, int textureName) {
   release();
+  problem_.clear();
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  if (!file) return refuse(std::strerror(errno));
 
   // Nothing in the file is trusted: every size is checked against sane limits and
   // against what the file really holds before anything is allocated or read.
   unsigned char header[kHeaderBytes];
-  if (!readExactly(file.get(), header, sizeof header)) return false;
+  if (!readExactly(file.get(), header, sizeof header)) return refuse("shorter than a font's header");
   const std::int32_t width = readInt32(header + 4);
   const std::int32_t height = readInt32(header + 8);
   const std::int32_t first = readInt32(header + 12);
   const std::int32_t last = readInt32(header + 16);
-  if (width < 1 || width > kMaxTextureSide || height < 1 || height > kMaxTextureSide) return false;
-  if (first < 0 || last < first || last > kMaxCode) return false;
-
+  if (width < 1 || width > kMaxTextureSide || height < 1 || height > kMaxTextureSide)
+    return refuse("a texture size beyond " + std::to_string(kMaxTextureSide) + " texels");
   const long glyphCount = static_cast<long>(last) - first + 1;
-  const long glyphBytes = glyphCount * kGlyphBytes;
-  const long texelBytes = static_cast<long>(width) * height * kTexelBytes;
-  const long available = bytesLeft(file.get());
-  if (available >= 0 && available < glyphBytes + texelBytes) return false;
+  if (glyphCount < 1 || glyphCount > kMaxGlyphs) return refuse("a code range of no or too many glyphs");
 
+  const long glyphBytes = glyphCount * kGlyphBytes;
+  const long available = bytesLeft(file.get());
+  if (available >= 0 && available < glyphBytes) return refuse("cut short inside its glyph records");
   std::vector<unsigned char> records(static_cast<std::size_t>(glyphBytes));
-  if (!readExactly(file.get(), records.data(), records.size())) return false;
+  if (!readExactly(file.get(), records.data(), records.size()))
+    return refuse("cut short inside its glyph records");
   std::vector<Glyph> loadedGlyphs(static_cast<std::size_t>(glyphCount));
   for (long i = 0; i < glyphCount; ++i) {
     const unsigned char* record = records.data() + i * kGlyphBytes;
     Glyph& glyph = loadedGlyphs[static_cast<std::size_t>(i)];
     glyph = {readFloat(record),      readFloat(record + 4),  readFloat(record + 8),
              readFloat(record + 12), readFloat(record + 16), readFloat(record + 20)};
-    if (!plausible(glyph)) return false;
+    if (!finite(glyph)) return refuse("a glyph value that is not a finite number");
   }
 
-  std::vector<unsigned char> texels(static_cast<std::size_t>(texelBytes));
-  if (!readExactly(file.get(), texels.data(), texels.size())) return false;
+  // The texels a file lacks at its end are transparent black.
+  std::vector<unsigned char> texels(static_cast<std::size_t>(width) * height * kTexelBytes, 0);
+  std::fread(texels.data(), 1, texels.size(), file.get());
 
   texture = textureName;
   texWidth = width;
@@ -150,8 +164,8 @@ int Font::lineHeight() const {
   // Record number firstCode sets the height, as the font's makers chose; a font too
   // small to hold it falls back to its first record.
   const std::size_t index = static_cast<std::size_t>(firstCode);
-  const Glyph& glyph = index < glyphs.size() ? glyphs[index] : glyphs[0];
-  return static_cast<int>(texHeight * glyph.h);
+  const Glyph& glyph = firstCode >= 0 && index < glyphs.size() ? glyphs[index] : glyphs[0];
+  return truncatedWithinReach(texHeight * glyph.h);
 }
 
 int Font::textWidth(const std::string& text) const {
@@ -161,7 +175,5 @@ int Font::textWidth(const std::string& text) const {
     if (code == ' ') width += kSpaceWidth;
     if (const Glyph* glyph = glyphFor(code)) width += texWidth * glyph->w;
   }
-  // Far beyond any screen, but keeps the conversion defined for absurd texts.
-  constexpr float kWidest = 1.0e9f;
-  return static_cast<int>(std::fmin(width, kWidest));
+  return truncatedWithinReach(width);
 }

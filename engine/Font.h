@@ -30,8 +30,11 @@ class Font {
   Graphics* graphics() const { return graphics_; }
 
   // Reads a font file and creates its texture under `textureName`. A file that is
-  // missing, cut short or out of bounds leaves the font empty and returns false.
+  // missing, cut inside its glyph records, or sized beyond what can be drawn leaves
+  // the font empty and returns false, the reason in problem(). Texels missing at
+  // the end are taken as zero.
   bool load(const std::string& path, int textureName);
+  const std::string& problem() const { return problem_; }
   void release();
   bool loaded() const { return !glyphs.empty(); }
 
@@ -55,13 +58,15 @@ class Font {
 
   static constexpr float kSpaceAdvance = 6;              // units moved by a space, whatever the scale
   static constexpr float kSpaceWidth = 12;               // full-scale units a space adds to a line's width
-  static constexpr std::int32_t kMaxCode = 255;          // a byte is all a character can be
+  static constexpr long kMaxGlyphs = 1L << 16;           // records; far more than a byte can pick
   static constexpr std::int32_t kMaxTextureSide = 4096;  // texels; beyond any font we would draw
 
  private:
   const Glyph* glyphFor(int code) const;
+  bool refuse(const std::string& reason);
 
   Graphics* graphics_ = nullptr;
+  std::string problem_;
 };
 
 // The one font of the game, loaded by the Engine.

@@ -7,10 +7,12 @@ unsigned RecordingGraphics::loadTexture(const std::string& path) {
   return ++nextTexture_;
 }
 
-void RecordingGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char*) {
+void RecordingGraphics::uploadLuminanceAlpha(unsigned name, int width, int height,
+                                             const unsigned char* texels) {
   uploadedName = name;
   uploadedWidth = width;
   uploadedHeight = height;
+  uploadedTexels.assign(texels, texels + static_cast<std::size_t>(width) * height * 2);
   boundTexture = name;
 }
 
@@ -44,7 +46,9 @@ void RecordingGraphics::endQuads() {
   pending_.clear();
 }
 
-void RecordingGraphics::noteSprite(int id, int x, int y, float alpha) { sprites.push_back({id, x, y, alpha}); }
+void RecordingGraphics::noteSprite(int id, int x, int y, float alpha) {
+  sprites.push_back({id, x, y, alpha});
+}
 
 void RecordingGraphics::noteText(const std::string& text, int x, int y, TextAlign align, float alpha) {
   texts.push_back({text, x, y, align, alpha});

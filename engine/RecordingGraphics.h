@@ -65,10 +65,11 @@ class RecordingGraphics : public Graphics {
   unsigned uploadedName = 0;
   int uploadedWidth = 0;
   int uploadedHeight = 0;
+  std::vector<unsigned char> uploadedTexels;
 
   int framesBegun = 0;
   int framesShown = 0;
-  int batches = 0;        // beginQuads/endQuads pairs
+  int batches = 0;                // beginQuads/endQuads pairs
   float translation[2] = {0, 0};  // since the last beginFrame
   float color[4] = {1, 1, 1, 1};
   Blend blend = Blend::kOff;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DataFiles.h"
 #include "engine/platform/MusicStream.h"
 
 namespace {
@@ -25,11 +26,14 @@ struct LoadedSample {
   int rateHz;
 };
 
-// Decodes a whole file into a new buffer; false when it cannot.
-bool decodeSample(const std::string& path, LoadedSample& sample) {
+// Decodes a whole file into a new buffer; false, with the reason, when it cannot.
+bool decodeSample(const std::string& path, LoadedSample& sample, std::string& problem) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    problem = whyUnreadable(path, sf_strerror(nullptr));
+    return false;
+  }
   const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0;
   std::vector<short> pcm;
   sf_count_t frames = 0;
@@ -39,10 +43,16 @@ bool decodeSample(const std::string& path, LoadedSample& sample) {
     frames = sf_readf_short(file, pcm.data(), wanted);
   }
   sf_close(file);
-  if (frames <= 0) return false;
+  if (frames <= 0) {
+    problem = usable ? "no sound could be read from it" : "neither mono nor stereo, or no sound in it";
+    return false;
+  }
 
   alGenBuffers(1, &sample.buffer);
-  if (alIsBuffer(sample.buffer) != AL_TRUE) return false;
+  if (alIsBuffer(sample.buffer) != AL_TRUE) {
+    problem = "the sound library has no room for it";
+    return false;
+  }
   const ALenum format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
   alBufferData(sample.buffer, format, pcm.data(),
                static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
@@ -139,7 +149,11 @@ OpenAlAudio::~OpenAlAudio() = default;
 
 Audio::Sample OpenAlAudio::loadSample(const std::string& path) {
   LoadedSample sample{};
-  if (!decodeSample(path, sample)) return 0;
+  std::string problem;
+  if (!decodeSample(path, sample, problem)) {
+    reportNotLoaded(path, problem);
+    return 0;
+  }
   state_->samples.push_back(sample);
   return static_cast<Sample>(state_->samples.size());
 }
@@ -161,7 +175,10 @@ void OpenAlAudio::playSample(Sample sample, int rateHz) {
 Audio::Stream OpenAlAudio::openStream(const std::string& path) {
   // Decoding the first chunks happens here, before the streaming thread can see it.
   std::unique_ptr<MusicStream> stream = MusicStream::open(path);
-  if (!stream) return 0;
+  if (!stream) {
+    reportNotLoaded(path, whyUnreadable(path, "not music the sound library can play"));
+    return 0;
+  }
   std::lock_guard<std::mutex> lock(state_->mutex);
   const Stream handle = ++state_->lastStream;
   state_->streams[handle] = std::move(stream);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -225,17 +227,12 @@ TEST_F(FontLoaderTest, BadFilesAreRejectedAndLeaveTheFontEmpty) {
   const Case cases[] = {
       {"empty file", [](std::string& f) { f.clear(); }},
       {"header cut short", [](std::string& f) { f.resize(20); }},
-      {"negative first code",
-       [](std::string& f) {
-         FontBuilder::patchInt(f, 12, -5);
-         FontBuilder::patchInt(f, 16, 53);  // still 59 records
-       }},
       {"reversed range",
        [](std::string& f) {
          FontBuilder::patchInt(f, 12, 90);
          FontBuilder::patchInt(f, 16, 32);
        }},
-      {"range past a byte", [](std::string& f) { FontBuilder::patchInt(f, 16, 300); }},
+      {"range past the records the file holds", [](std::string& f) { FontBuilder::patchInt(f, 16, 300); }},
       {"whole int range",
        [](std::string& f) {
          FontBuilder::patchInt(f, 12, std::numeric_limits<std::int32_t>::min());
@@ -244,18 +241,11 @@ TEST_F(FontLoaderTest, BadFilesAreRejectedAndLeaveTheFontEmpty) {
       {"zero width", [](std::string& f) { FontBuilder::patchInt(f, 4, 0); }},
       {"negative height", [](std::string& f) { FontBuilder::patchInt(f, 8, -32); }},
       {"huge texture", [](std::string& f) { FontBuilder::patchInt(f, 4, 1 << 30); }},
-      {"texture larger than the file",
-       [](std::string& f) {
-         FontBuilder::patchInt(f, 4, 4096);
-         FontBuilder::patchInt(f, 8, 4096);
-       }},
+      {"texture past the limit", [](std::string& f) { FontBuilder::patchInt(f, 8, 4097); }},
       {"records cut short", [](std::string& f) { f.resize(24 + 10 * 24 + 3); }},
-      {"texels one byte short", [](std::string& f) { f.pop_back(); }},
       {"width not a number", [nan](std::string& f) { FontBuilder::patchFloat(f, 24, nan); }},
       {"infinite height",
        [infinity](std::string& f) { FontBuilder::patchFloat(f, 24 + 5 * 24 + 4, infinity); }},
-      {"cell wider than the texture", [](std::string& f) { FontBuilder::patchFloat(f, 24, 40.0f); }},
-      {"corner off the texture", [](std::string& f) { FontBuilder::patchFloat(f, 24 + 8, -3.0f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +257,7 @@ TEST_F(FontLoaderTest, BadFilesAreRejectedAndLeaveTheFontEmpty) {
     c.edit(bad);
     ASSERT_TRUE(FontBuilder::writeFile("bad.glf", bad));
     EXPECT_FALSE(font.load("bad.glf", 5));
+    EXPECT_FALSE(font.problem().empty());
     EXPECT_FALSE(font.loaded());
     EXPECT_EQ(graphics.uploadedName, 0u);
     EXPECT_EQ(font.lineHeight(), 0);
@@ -276,10 +267,75 @@ TEST_F(FontLoaderTest, BadFilesAreRejectedAndLeaveTheFontEmpty) {
   }
 }
 
+// What a font may hold that draws, if oddly: codes past a byte (never typed, but
+// the records are there), cells outside the texture, a negative first code, and
+// texels missing at the end, which are transparent black.
+TEST_F(FontLoaderTest, OddButDrawableFontsAreAccepted) {
+  const std::string good = craftedFont().bytes();  // 59 records, texels from byte 1440
+  using Edit = std::function<void(std::string&)>;
+  struct Case {
+    const char* name;
+    Edit edit;
+    std::size_t zeroTexelBytes;  // at the end of the texture
+  };
+  const Case cases[] = {
+      {"last code past a byte",
+       [](std::string& f) { f = FontBuilder::uniform(32, 300, 6.0f, 18.0f).bytes(); }, 0},
+      {"cell wider than the texture", [](std::string& f) { FontBuilder::patchFloat(f, 24, 40.0f); }, 0},
+      {"corner off the texture", [](std::string& f) { FontBuilder::patchFloat(f, 24 + 8, -3.0f); }, 0},
+      {"huge but finite sizes",
+       [](std::string& f) {
+         FontBuilder::patchFloat(f, 24 + 1 * 24, 3.0e38f);        // the width of '!'
+         FontBuilder::patchFloat(f, 24 + 32 * 24 + 4, -3.0e38f);  // the line height's record
+       },
+       0},
+      {"negative first code",
+       [](std::string& f) {
+         FontBuilder::patchInt(f, 12, -5);
+         FontBuilder::patchInt(f, 16, 53);  // still 59 records
+       },
+       0},
+      {"texels one byte short", [](std::string& f) { f.pop_back(); }, 1},
+      {"texels a few bytes short", [](std::string& f) { f.resize(f.size() - 7); }, 7},
+      {"no texels at all", [](std::string& f) { f.resize(24 + 59 * 24); }, 64 * 32 * 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string odd = good;
+    c.edit(odd);
+    ASSERT_TRUE(FontBuilder::writeFile("odd.glf", odd));
+    graphics.uploadedTexels.clear();
+    ASSERT_TRUE(font.load("odd.glf", 3)) << font.problem();
+    EXPECT_EQ(graphics.uploadedName, 3u);
+    const std::vector<unsigned char>& texels = graphics.uploadedTexels;
+    ASSERT_EQ(texels.size(), static_cast<std::size_t>(font.texWidth) * font.texHeight * 2);
+    const std::size_t kept = texels.size() - c.zeroTexelBytes;
+    EXPECT_TRUE(std::all_of(texels.begin() + static_cast<long>(kept), texels.end(),
+                            [](unsigned char b) { return b == 0; }));
+    if (kept > 0) {
+      EXPECT_EQ(texels[0], 0xff) << "the texels the file holds are kept";
+    }
+    // Layout and drawing stay defined whatever the values.
+    const int width = font.textWidth("!# @");
+    const int height = font.lineHeight();
+    EXPECT_LE(std::abs(width), 1000000000);
+    EXPECT_LE(std::abs(height), 1000000000);
+    graphics.clearDrawn();
+    font.drawRun("!#", 0.5f, 0, 0);
+    EXPECT_EQ(graphics.quads.size(), 2u);
+  }
+}
+
 TEST_F(FontLoaderTest, MissingFileOrDirectoryLeavesTheFontEmpty) {
-  for (const char* path : {"absent.glf", "."}) {
-    SCOPED_TRACE(path);
-    EXPECT_FALSE(font.load(path, 1));
+  struct Case {
+    const char* path;
+    const char* problem;
+  };
+  for (const Case c :
+       {Case{"absent.glf", "No such file or directory"}, Case{".", "shorter than a font's header"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_FALSE(font.load(c.path, 1));
+    EXPECT_EQ(font.problem(), c.problem);
     EXPECT_FALSE(font.loaded());
     EXPECT_EQ(font.texture, -1);
   }
