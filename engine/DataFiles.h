@@ -7,9 +7,9 @@
 
 struct SpriteFile {
   const char* path;
-  int width;  // quad size in logical units, independent of the image's pixels
+  int width;   // quad size in logical units, independent of the image's pixels
   int height;
-  int blend;  // 0 opaque, 1 alpha, 2 additive
+  int blend;   // 0 opaque, 1 alpha, 2 additive
 };
 
 constexpr int kSpriteCount = 47;  // ids 1..47; row 0 holds no sprite

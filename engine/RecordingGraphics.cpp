@@ -46,9 +46,7 @@ void RecordingGraphics::endQuads() {
   pending_.clear();
 }
 
-void RecordingGraphics::noteSprite(int id, int x, int y, float alpha) {
-  sprites.push_back({id, x, y, alpha});
-}
+void RecordingGraphics::noteSprite(int id, int x, int y, float alpha) { sprites.push_back({id, x, y, alpha}); }
 
 void RecordingGraphics::noteText(const std::string& text, int x, int y, TextAlign align, float alpha) {
   texts.push_back({text, x, y, align, alpha});

@@ -69,7 +69,7 @@ class RecordingGraphics : public Graphics {
 
   int framesBegun = 0;
   int framesShown = 0;
-  int batches = 0;                // beginQuads/endQuads pairs
+  int batches = 0;        // beginQuads/endQuads pairs
   float translation[2] = {0, 0};  // since the last beginFrame
   float color[4] = {1, 1, 1, 1};
   Blend blend = Blend::kOff;

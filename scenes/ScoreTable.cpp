@@ -109,9 +109,9 @@ void reportUnsaved(const std::string& reason) {
 }  // namespace
 
 const ScoreEntry g_defaultScores[kScoreRows] = {
-    defaultRow("borvik", 5980, 1),  defaultRow("tavmorn", 4710, 2),   defaultRow("velmarino", 2850, 1),
-    defaultRow("durnass", 1990, 1), defaultRow("pemberwyn", 1560, 2), defaultRow("kolvadek", 1100, 1),
-    defaultRow("hasket", 730, 2),   defaultRow("wilbry", 580, 2),     defaultRow("zamprovich", 310, 1),
+    defaultRow("borvik", 5980, 1),     defaultRow("tavmorn", 4710, 2),  defaultRow("velmarino", 2850, 1),
+    defaultRow("durnass", 1990, 1),    defaultRow("pemberwyn", 1560, 2), defaultRow("kolvadek", 1100, 1),
+    defaultRow("hasket", 730, 2),      defaultRow("wilbry", 580, 2),    defaultRow("zamprovich", 310, 1),
     defaultRow("quibley", 200, 2),
 };
 

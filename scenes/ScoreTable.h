@@ -5,12 +5,12 @@
 // One row of the high-score table and of "scores.dat": 28 bytes, the same in
 // memory and in the file (the score little-endian).
 struct ScoreEntry {
-  char name[15];       // at most 14 characters and a terminator
-  std::uint8_t level;  // counted from 1
-  std::uint8_t wave;   // counted from 1
+  char name[15];          // at most 14 characters and a terminator
+  std::uint8_t level;     // counted from 1
+  std::uint8_t wave;      // counted from 1
   std::uint8_t pad1[3];
   std::int32_t score;
-  std::uint8_t side;  // 0 empty row, 1 Soviet campaign, 2 US campaign
+  std::uint8_t side;      // 0 empty row, 1 Soviet campaign, 2 US campaign
   std::uint8_t pad2[3];
 };
 static_assert(sizeof(ScoreEntry) == 28, "a score row is 28 bytes on disk");

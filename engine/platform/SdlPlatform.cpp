@@ -13,9 +13,7 @@ volatile std::sig_atomic_t g_closeSignalled = 0;
 void (*g_lastWords)() = nullptr;
 XIOErrorHandler g_previousDisplayHandler = nullptr;
 
-void noteCloseSignal(int) {
-  g_closeSignalled = 1;
-}
+void noteCloseSignal(int) { g_closeSignalled = 1; }
 
 // Only where the signal would otherwise end the program: a hang-up that nohup set
 // to be ignored stays ignored.
@@ -40,9 +38,7 @@ int displayLost(Display* display) {
 // Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
 // is no display: they scribble escape codes over the terminal and cannot give an
 // OpenGL window anyway. Only X11 can, so ask for it unless the user chose a driver.
-void preferX11() {
-  setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0);
-}
+void preferX11() { setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0); }
 }  // namespace
 
 SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
@@ -74,13 +70,9 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   return OpenResult::kOpened;
 }
 
-void SdlPlatform::shutDown() {
-  SDL_Quit();
-}
+void SdlPlatform::shutDown() { SDL_Quit(); }
 
-void SdlPlatform::whenDisplayLost(void (*lastWords)()) {
-  g_lastWords = lastWords;
-}
+void SdlPlatform::whenDisplayLost(void (*lastWords)()) { g_lastWords = lastWords; }
 
 bool SdlPlatform::pollEvent(InputEvent& event) {
   if (g_closeSignalled != 0) {
@@ -112,6 +104,4 @@ bool SdlPlatform::pollEvent(InputEvent& event) {
   return true;
 }
 
-std::uint32_t SdlPlatform::ticks() {
-  return SDL_GetTicks();
-}
+std::uint32_t SdlPlatform::ticks() { return SDL_GetTicks(); }
