@@ -2,11 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -20,6 +22,31 @@ namespace {
 constexpr sf_count_t kMaxSampleFrames = 60 * OpenAlAudio::kMixRate;  // a sound effect is never a minute long
 constexpr auto kFeedInterval = std::chrono::milliseconds(10);        // well inside one queued chunk (93 ms)
 constexpr float kFullVolume = 255.0f;                                // the volume scale's top
+
+constexpr const char* kOpenAlLogLevel = "ALSOFT_LOGLEVEL";  // OpenAL Soft's own switch
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its failures itself unless given a handler. It is loaded under the
+// sound library, not linked by the game: found by name, and left alone if absent.
+void quietAlsa() {
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetErrorHandler = int (*)(ErrorHandler);
+  void* alsa = dlopen(kAlsaLibrary, RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  // Kept open: the handler must outlive every use of the library.
+  if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaError);
+}
+
+// On a machine without a sound card the libraries under OpenAL say so in about ten
+// lines at every start; the game plays in silence either way. A player who set
+// OpenAL Soft's log level asked for their logging and gets all of it.
+void quietSoundLibraries() {
+  if (std::getenv(kOpenAlLogLevel) != nullptr) return;
+  setenv(kOpenAlLogLevel, "0", /*overwrite=*/0);
+  quietAlsa();
+}
 
 struct LoadedSample {
   ALuint buffer;
@@ -120,6 +147,7 @@ struct OpenAlAudio::State {
 };
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
+  quietSoundLibraries();
   auto state = std::make_unique<State>();
   state->device = alcOpenDevice(nullptr);
   if (state->device == nullptr) return nullptr;

@@ -89,9 +89,11 @@ class XServer:
 
 
 class GameSession:
-    def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None):
+    def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None,
+                 prepare=None):
         """Starts `command` (the built game unless given) with `args` in a scratch
-        working directory; `extra_env` adds to the environment."""
+        working directory; `extra_env` adds to the environment, `prepare(workdir)`
+        runs before the start."""
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
@@ -101,6 +103,8 @@ class GameSession:
                 source = os.path.join(DATA, entry)
                 target = os.path.join(self.workdir, entry)
                 (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
+        if prepare:
+            prepare(self.workdir)  # e.g. take a data file away before the game starts
         self.server = XServer() if with_display else None
         env = dict(os.environ)
         env.pop("DISPLAY", None)
