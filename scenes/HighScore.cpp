@@ -15,9 +15,11 @@ constexpr float kPulseDepth = 0.15f;
 constexpr double kPulsePerMillisecond = 0.005916370345743489;
 
 // A cheering figure switches pose, and a turning one hops, every 0.15 s of phase.
-constexpr float kPoseHalfPeriod = 0.15f;
-constexpr float kPosePeriod = 0.3f;
-constexpr float kTurnPeriod = 0.6f;
+// The beats are tested in double, as the constants are written: in float a figure
+// exactly on a whole beat (phase 3.0, 1.5) would show the pose before it.
+constexpr double kPoseHalfPeriod = 0.15;  // s
+constexpr double kPosePeriod = 0.3;       // s
+constexpr double kTurnPeriod = 0.6;       // s
 
 constexpr int kNameX = 50;
 constexpr int kLevelWaveX = 230;
@@ -86,7 +88,7 @@ void HighScore::drawFigure(int row, int rowY) const {
   g_engine->drawSprite(sprite::kShadow, x, rowY + 1, 1.0f);
 
   const int family = side == kSideUs ? sprite::kPlayerFamily : sprite::kKrasnykFamily;
-  const float phase = figurePhase[row];
+  const double phase = figurePhase[row];
   const bool upBeat = std::fmod(phase, kPosePeriod) < kPoseHalfPeriod;
   int figure;
   float height;
@@ -94,7 +96,7 @@ void HighScore::drawFigure(int row, int rowY) const {
     figure = upBeat ? family + 6 : family + 2;  // victory pose, or facing down
     height = upBeat ? rowY + 11.0f : rowY + 8.0f;
   } else {
-    height = rowY + 8.0f + (upBeat ? 3.0f : 0.0f);  // a hop
+    height = rowY + 8.0f + (upBeat ? 3.0f : 0.0f);                                   // a hop
     figure = std::fmod(phase, kTurnPeriod) < kPosePeriod ? family + 1 : family + 3;  // right, left
   }
   g_engine->drawSprite(figure, x, static_cast<int>(height), 1.0f);

@@ -163,6 +163,32 @@ TEST_F(ScoreScenes, HighScoreRowsFiguresAndPulse) {
   EXPECT_TRUE(drawnAt(21, 35, 153)) << "phase " << scene.figurePhase[0];
 }
 
+// A figure exactly on a whole beat shows the pose of the new beat.
+TEST_F(ScoreScenes, HighScoreFiguresOnAWholeBeatTakeItsPose) {
+  struct Case {
+    float phase;
+    int turns;
+    int sprite;  // row 0 is the agitator's side: family 19
+    int y;
+  };
+  const Case cases[] = {
+      {3.0f, 0, 25, 156},  // cheering: the victory pose, 11 above the row
+      {4.5f, 0, 25, 156},
+      {1.5f, 1, 22, 156},  // turning: a hop, facing left
+  };
+  for (const Case& c : cases) {
+    Random::script({0, 0, 0});
+    HighScore scene;
+    scene.figurePhase[0] = c.phase;
+    scene.figureTurns[0] = c.turns;
+    world.graphics.clearDrawn();
+    scene.draw();
+    bool drawn = false;
+    for (const auto& s : world.graphics.sprites) drawn = drawn || (s.id == c.sprite && s.x == 35 && s.y == c.y);
+    EXPECT_TRUE(drawn) << "phase " << c.phase << " turns " << c.turns;
+  }
+}
+
 TEST_F(ScoreScenes, HighScoreReturnsToTheMenuOnEscapeSpaceOrClick) {
   struct Way {
     const char* name;
