@@ -33,6 +33,13 @@ const char* const g_banners[kBannerCount] = {
 };
 
 namespace {
+// A level and wave past the table (a level set by hand, a later rule) show no banner
+// rather than read beyond it.
+const char* bannerFor(int level, int wave) {
+  const int index = 3 * level + wave;
+  return index >= 0 && index < kBannerCount ? g_banners[index] : "";
+}
+
 // How long each timed state lasts, and when its message appears.
 constexpr float kIntroTime = 3.5f;        // s: banner, wave complete, bonus
 constexpr float kGetReadyTime = 2.5f;     // s
@@ -351,7 +358,7 @@ void Game::drawStateMessage() const {
   char text[64] = "";
   switch (state) {
     case kLevelIntro:
-      std::snprintf(text, sizeof text, "%s", g_banners[3 * level + wave]);
+      std::snprintf(text, sizeof text, "%s", bannerFor(level, wave));
       break;
     case kGetReady:
       std::snprintf(text, sizeof text, "get ready");

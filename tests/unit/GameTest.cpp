@@ -122,6 +122,26 @@ TEST_F(GameTest, FirstWaveBannerThenGetReadyThenThreeAgitatorsAtSix) {
   EXPECT_EQ(blips(), 1);
 }
 
+// The banner of a level and wave; past the table there is none to show.
+TEST_F(GameTest, LevelIntroShowsTheBannerOfItsLevelAndNoneBeyondTheTable) {
+  struct Case {
+    int level, wave;
+    const char* banner;
+  };
+  for (const Case c :
+       {Case{0, 0, "Left Click Move, Right Click Shoot"}, Case{1, 0, "Extra Life Awarded Every Level"},
+        Case{4, 2, "* End of the Banners - Have Fun Playing! *"}, Case{5, 0, ""}, Case{40, 1, ""}}) {
+    Game game;
+    game.level = c.level;
+    game.wave = c.wave;
+    game.state = Game::kLevelIntro;
+    game.stateTimer = -1.0f;
+    world.graphics.clearDrawn();
+    game.draw();
+    EXPECT_TRUE(shows(c.banner)) << c.level << "-" << c.wave;
+  }
+}
+
 TEST_F(GameTest, WaveSizesAndReinforcementsByLevel) {
   struct Case {
     int level, wave, enemies, reinforcements;
