@@ -9,9 +9,13 @@
 SceneLoop::SceneLoop(Engine& engine, Platform& platform, SceneMaker makeScene)
     : engine_(engine), platform_(platform), makeScene_(makeScene) {}
 
-SceneLoop::~SceneLoop() { delete scene_; }
+SceneLoop::~SceneLoop() {
+  delete scene_;
+}
 
-void SceneLoop::start() { scene_ = makeScene_(scene_code::kMenu); }
+void SceneLoop::start() {
+  scene_ = makeScene_(scene_code::kMenu);
+}
 
 float SceneLoop::measureFrameTime() {
   if (!timing_) {
@@ -28,6 +32,9 @@ void SceneLoop::runFrame() {
   float dt = measureFrameTime();
   engine_.pollInput();
   engine_.beginFrame();
+  // A clock that steps back (the wall clock set back, or the tick count wrapping after
+  // 49.7 days) would hand the scene millions of seconds backwards: no time passed.
+  if (dt < 0.0f) dt = 0.0f;
   if (dt > kMaxFrameTime) dt = kMaxFrameTime;
   lastFrameTime_ = dt;
   if (scene_->update(dt)) {

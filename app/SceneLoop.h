@@ -31,7 +31,7 @@ class SceneLoop {
   void run();
 
   Scene* scene() const { return scene_; }
-  // The dt handed to the last update, after the clamp.
+  // The dt handed to the last update, after the clamps (0 when the clock went back).
   float lastFrameTime() const { return lastFrameTime_; }
 
  private:

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <vector>
 
 #include "ScratchDir.h"
@@ -26,7 +27,9 @@ struct Timed : Scene {
 int Timed::built = 0;
 int Timed::destroyed = 0;
 
-Scene* makeTimed(int code) { return new Timed(code); }
+Scene* makeTimed(int code) {
+  return new Timed(code);
+}
 
 class SceneLoopTest : public Headless {
  protected:
@@ -52,6 +55,33 @@ TEST_F(SceneLoopTest, FrameTimeIsMeasuredFromTicksAndClampedToATenth) {
   const std::vector<float> expected = {0.0f, 0.016f, 0.1f, 0.1f};
   ASSERT_EQ(live().steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(live().steps[i], expected[i]) << i;
+}
+
+// The clock read at a frame's start and what the scene is handed.
+struct ClockStep {
+  const char* what;
+  std::uint32_t from;  // milliseconds
+  std::uint32_t to;
+  float dt;  // seconds
+};
+
+const ClockStep kClockSteps[] = {
+    {"steady", 5000, 5016, 0.016f},
+    {"set back a second", 5000, 4000, 0.0f},
+    {"set back to the start", 5000, 0, 0.0f},
+    {"the 49.7-day tick wrap", 4294967290u, 10, 0.0f},
+    {"a stall", 5000, 9000, 0.1f},
+};
+
+TEST_F(SceneLoopTest, AClockThatStepsBackPassesNoTimeAndAStallAtMostATenth) {
+  for (const ClockStep& step : kClockSteps) {
+    world.platform.setTicks(step.from);
+    loop.runFrame();
+    world.platform.setTicks(step.to);
+    loop.runFrame();
+    EXPECT_FLOAT_EQ(live().steps.back(), step.dt) << step.what;
+    EXPECT_FLOAT_EQ(loop.lastFrameTime(), step.dt) << step.what;
+  }
 }
 
 TEST_F(SceneLoopTest, FrameInWhichASceneEndsDrawsNothingAndBuildsTheNamedScene) {
