@@ -16,6 +16,7 @@
 #include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
 #include "replay/Replay.h"
+#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayRecorder.h"
 #include "scenes/ScoreTable.h"
 
@@ -52,14 +53,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
   Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
 
-  // Every session is kept as a replay: the recorder passes the machine's events and
-  // clock through and writes them down; the drawing is fingerprinted on its way to GL
-  // so a playback can show it drew the same.
+  // Every session is kept as a replay: the recorder passes the machine's events,
+  // clock and sound layer's answers through and writes them down; the drawing is
+  // fingerprinted on its way to GL so a playback can show it drew the same.
   SdlPlatform machine;
   ReplayRecorder platform(machine);
+  ReplayAudioRecorder recordedAudio(audio, platform);
   GlGraphics gl;
   DrawHashGraphics graphics(&gl);
-  g_engine = new Engine(platform, graphics, audio);
+  g_engine = new Engine(platform, graphics, recordedAudio);
   // The images, samples and music say so themselves; the font is read by the Engine.
   if (!g_font.loaded()) reportNotLoaded(kFontFile, g_font.problem());
   loadScores();

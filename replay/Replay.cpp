@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/Keys.h"
@@ -16,6 +17,7 @@ class LineReader {
   explicit LineReader(const std::string& line) : line_(line) {}
 
   bool atEnd() const { return pos_ >= line_.size(); }
+  bool peek(char c) const { return !atEnd() && line_[pos_] == c; }
   bool take(char c) {
     if (atEnd() || line_[pos_] != c) return false;
     ++pos_;
@@ -89,8 +91,23 @@ InputEvent makeEvent(int type) {
   return event;
 }
 
-// One input token: k<key>+/-, b<button>+/-, m<x>,<y> or q.
-bool parseToken(LineReader& in, std::vector<InputEvent>& events) {
+// An answer of the sound layer: s+ (a stream opened) or s-.
+bool parseAnswer(LineReader& in, std::vector<bool>& answers) {
+  if (!in.take('s')) return false;
+  if (in.take('+'))
+    answers.push_back(true);
+  else if (in.take('-'))
+    answers.push_back(false);
+  else
+    return false;
+  return true;
+}
+
+// One token after the readings: an answer (from version 2 on), k<key>+/-,
+// b<button>+/-, m<x>,<y> or q.
+bool parseToken(LineReader& in, Replay& out) {
+  if (out.recordsAnswers() && in.peek('s')) return parseAnswer(in, out.answers);
+  std::vector<InputEvent>& events = out.events;
   long long a = 0;
   long long b = 0;
   if (in.take('k')) {
@@ -141,12 +158,14 @@ bool parseFrameLine(const std::string& line, Replay& out) {
   Replay::Frame frame;
   frame.firstReading = static_cast<std::uint32_t>(out.readings.size());
   frame.firstEvent = static_cast<std::uint32_t>(out.events.size());
+  frame.firstAnswer = static_cast<std::uint32_t>(out.answers.size());
   if (!parseReadings(in, out.readings)) return false;
   while (!in.atEnd()) {
-    if (!in.take(' ') || !parseToken(in, out.events)) return false;
+    if (!in.take(' ') || !parseToken(in, out)) return false;
   }
   frame.readingCount = static_cast<std::uint32_t>(out.readings.size()) - frame.firstReading;
   frame.eventCount = static_cast<std::uint32_t>(out.events.size()) - frame.firstEvent;
+  frame.answerCount = static_cast<std::uint32_t>(out.answers.size()) - frame.firstAnswer;
   out.frames.push_back(frame);
   out.frameCount += 1;
   return true;
@@ -161,6 +180,8 @@ bool parseRepeatLine(const std::string& line, Replay& out) {
   Replay::Frame frame = out.frames.back();
   frame.firstEvent = static_cast<std::uint32_t>(out.events.size());
   frame.eventCount = 0;
+  frame.firstAnswer = static_cast<std::uint32_t>(out.answers.size());
+  frame.answerCount = 0;
   frame.repeat = static_cast<std::uint32_t>(count);
   out.frames.push_back(frame);
   out.frameCount += static_cast<std::uint64_t>(count);
@@ -174,7 +195,13 @@ bool parseEndLine(const std::string& line, Replay& out) {
   out.endFirstReading = static_cast<std::uint32_t>(out.readings.size());
   if (!parseReadings(in, out.readings)) return false;
   out.endReadingCount = static_cast<std::uint32_t>(out.readings.size()) - out.endFirstReading;
-  if (!in.take(' ') || !in.number(0, static_cast<long long>(Replay::kMaxFrames), frames) || !in.take(' ') ||
+  out.endFirstAnswer = static_cast<std::uint32_t>(out.answers.size());
+  if (!in.take(' ')) return false;
+  while (out.recordsAnswers() && in.peek('s')) {
+    if (!parseAnswer(in, out.answers) || !in.take(' ')) return false;
+  }
+  out.endAnswerCount = static_cast<std::uint32_t>(out.answers.size()) - out.endFirstAnswer;
+  if (!in.number(0, static_cast<long long>(Replay::kMaxFrames), frames) || !in.take(' ') ||
       !in.hex64(out.endChecksum) || !in.take(' ') || !in.hex64(out.endDraws) || !in.atEnd())
     return false;
   out.endFrames = static_cast<std::uint64_t>(frames);
@@ -182,113 +209,175 @@ bool parseEndLine(const std::string& line, Replay& out) {
   return true;
 }
 
-// Splits on '\n'; a file that does not end in one has lost its last line's end.
-std::vector<std::string> splitLines(const std::string& text, bool& lastLineWhole) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      lastLineWhole = false;
-      return lines;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  lastLineWhole = true;
-  return lines;
-}
-
 bool fail(std::string& error, std::size_t lineIndex, const std::string& why) {
   error = "line " + std::to_string(lineIndex + 1) + ": " + why;
   return false;
 }
 
+// Reads a replay a line at a time, so a file is never held whole; each line is
+// checked against the bounds as it comes.
+class Reader {
+ public:
+  Reader(bool partial, Replay& out, std::string& error) : partial_(partial), out_(out), error_(error) {
+    out_ = Replay();
+  }
+
+  // One line without its '\n'; `whole` is false for a last line the file cut short.
+  // False (with the reason in the error) when the replay is refused.
+  bool line(std::string text, bool whole) {
+    const std::size_t index = lines_++;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.find('\0') != std::string::npos) {
+      error_ = "not a replay: the file holds binary data";
+      return false;
+    }
+    if (lines_ > Replay::kMaxLines)
+      return fail(error_, index,
+                  "more than " + std::to_string(Replay::kMaxLines) + " lines, more than any session writes");
+    if (index == 0) return header(text);
+    if (index == 1) return seed(text);
+    if (index == 2) return scores(text);
+    if (out_.ended) return text.empty() || fail(error_, index, "text after the end line");
+    if (!whole) {
+      // A session that stopped mid-write leaves half a line: a partial playback drops it.
+      if (partial_) return true;
+      return fail(error_, index,
+                  "truncated: the last line is cut short (the session did not finish writing; --partial "
+                  "plays what is there)");
+    }
+    if (text.compare(0, 4, "end ") == 0) {
+      if (!parseEndLine(text, out_)) return fail(error_, index, "the end line is damaged");
+      if (out_.endFrames != out_.frameCount)
+        return fail(error_, index,
+                    "the end line counts " + std::to_string(out_.endFrames) + " frames but the file holds " +
+                        std::to_string(out_.frameCount));
+      return true;
+    }
+    const bool ok =
+        !text.empty() && (text[0] == '*' ? parseRepeatLine(text, out_) : parseFrameLine(text, out_));
+    if (!ok) return fail(error_, index, "not a frame: \"" + text.substr(0, 60) + "\"");
+    if (out_.frameCount > Replay::kMaxFrames)
+      return fail(error_, index,
+                  "more than " + std::to_string(Replay::kMaxFrames) + " frames, more than any session holds");
+    return true;
+  }
+
+  // After the last line.
+  bool finish() {
+    if (lines_ == 0) return notAReplay();
+    if (lines_ < 2) return fail(error_, 1, "expected \"seed <number>\"");
+    if (lines_ < 3) return fail(error_, 2, "expected \"scores\" and the 280 bytes of the table in hex");
+    if (out_.ended || partial_) return true;
+    error_ = "truncated: the replay stops after " + std::to_string(out_.frameCount) +
+             " frames without its end line (the session did not finish; --partial plays what is there)";
+    return false;
+  }
+
+  std::uint64_t linesRead() const { return lines_; }
+
+ private:
+  bool notAReplay() {
+    error_ = std::string("not a replay: the first line is not \"") + Replay::kFormatName + " <version>\"";
+    return false;
+  }
+
+  bool header(const std::string& text) {
+    if (text.compare(0, std::strlen(Replay::kFormatName), Replay::kFormatName) != 0) return notAReplay();
+    LineReader in(text);
+    long long version = 0;
+    in.takeWord(Replay::kFormatName);
+    if (!in.take(' ') || !in.number(0, 1 << 20, version) || !in.atEnd())
+      return fail(error_, 0, "the version is not a number");
+    if (version < Replay::kOldestVersion || version > Replay::kVersion)
+      return fail(error_, 0,
+                  "version " + std::to_string(version) + " is not supported (this build reads " +
+                      std::to_string(Replay::kOldestVersion) + " to " + std::to_string(Replay::kVersion) +
+                      ")");
+    out_.version = static_cast<int>(version);
+    return true;
+  }
+
+  bool seed(const std::string& text) {
+    LineReader in(text);
+    long long seed = 0;
+    if (!in.takeWord("seed ") || !in.number(0, 4294967295LL, seed) || !in.atEnd())
+      return fail(error_, 1, "expected \"seed <number>\"");
+    out_.seed = static_cast<unsigned>(seed);
+    return true;
+  }
+
+  bool scores(const std::string& text) {
+    if (text.compare(0, 7, "scores ") != 0 || !Replay::decodeScores(text.substr(7), out_.scores))
+      return fail(error_, 2, "expected \"scores\" and the 280 bytes of the table in hex");
+    return true;
+  }
+
+  bool partial_;
+  Replay& out_;
+  std::string& error_;
+  std::uint64_t lines_ = 0;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 }  // namespace
 
 bool Replay::parse(const std::string& text, bool partial, Replay& out, std::string& error) {
-  out = Replay();
-  if (text.find('\0') != std::string::npos) {
-    error = "not a replay: the file holds binary data";
-    return false;
+  Reader reader(partial, out, error);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const bool whole = end != std::string::npos;
+    const std::size_t stop = whole ? end : text.size();
+    if (!reader.line(text.substr(start, stop - start), whole)) return false;
+    start = stop + 1;
   }
-  bool lastLineWhole = true;
-  const std::vector<std::string> lines = splitLines(text, lastLineWhole);
-  if (lines.empty() || lines[0].compare(0, std::strlen(kFormatName), kFormatName) != 0) {
-    error = std::string("not a replay: the first line is not \"") + kFormatName + " <version>\"";
-    return false;
-  }
-  {
-    LineReader in(lines[0]);
-    long long version = 0;
-    in.takeWord(kFormatName);
-    if (!in.take(' ') || !in.number(0, 1 << 20, version) || !in.atEnd())
-      return fail(error, 0, "the version is not a number");
-    if (version != kVersion)
-      return fail(error, 0,
-                  "version " + std::to_string(version) + " is not supported (this build reads " +
-                      std::to_string(kVersion) + ")");
-  }
-  {
-    const std::string seedLine = lines.size() > 1 ? lines[1] : std::string();
-    LineReader in(seedLine);
-    long long seed = 0;
-    if (lines.size() < 2 || !in.takeWord("seed ") || !in.number(0, 4294967295LL, seed) || !in.atEnd())
-      return fail(error, 1, "expected \"seed <number>\"");
-    out.seed = static_cast<unsigned>(seed);
-  }
-  if (lines.size() < 3 || lines[2].compare(0, 7, "scores ") != 0 ||
-      !decodeScores(lines[2].substr(7), out.scores))
-    return fail(error, 2, "expected \"scores\" and the 280 bytes of the table in hex");
-
-  std::size_t i = 3;
-  for (; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    // A session that stopped mid-write leaves half a line: a partial playback drops it.
-    if (partial && !lastLineWhole && i + 1 == lines.size()) break;
-    if (line.compare(0, 4, "end ") == 0) {
-      if (!parseEndLine(line, out)) return fail(error, i, "the end line is damaged");
-      break;
-    }
-    const bool ok =
-        !line.empty() && (line[0] == '*' ? parseRepeatLine(line, out) : parseFrameLine(line, out));
-    if (!ok) return fail(error, i, "not a frame: \"" + line.substr(0, 60) + "\"");
-    if (out.frameCount > kMaxFrames) return fail(error, i, "more frames than any session could hold");
-  }
-  if (out.ended) {
-    for (std::size_t j = i + 1; j < lines.size(); ++j)
-      if (!lines[j].empty()) return fail(error, j, "text after the end line");
-    if (!lastLineWhole) return fail(error, i, "the end line is cut short");
-    if (out.endFrames != out.frameCount)
-      return fail(error, i,
-                  "the end line counts " + std::to_string(out.endFrames) + " frames but the file holds " +
-                      std::to_string(out.frameCount));
-    return true;
-  }
-  if (partial) return true;
-  error = "truncated: the replay stops after " + std::to_string(out.frameCount) +
-          " frames without its end line (the session did not finish; --partial plays what is there)";
-  return false;
+  return reader.finish();
 }
 
 bool Replay::load(const std::string& path, bool partial, Replay& out, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
     error = "cannot open: " + std::string(std::strerror(errno));
     return false;
   }
-  std::string text;
+  Reader reader(partial, out, error);
+  std::string pending;  // the line being read
+  std::uint64_t total = 0;
   char buffer[1 << 16];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool readError = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readError) {
-    error = "cannot read the file";
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    total += got;
+    if (total > kMaxBytes) {
+      error = "larger than " + std::to_string(kMaxBytes >> 20) + " MiB, more than any session writes";
+      return false;
+    }
+    if (std::memchr(buffer, '\0', got) != nullptr) {
+      error = "not a replay: the file holds binary data";
+      return false;
+    }
+    const char* piece = buffer;
+    const char* const stop = buffer + got;
+    while (piece < stop) {
+      const char* newline = static_cast<const char*>(std::memchr(piece, '\n', stop - piece));
+      pending.append(piece, (newline != nullptr ? newline : stop) - piece);
+      if (pending.size() > kMaxLineBytes)
+        return fail(error, reader.linesRead(),
+                    "longer than " + std::to_string(kMaxLineBytes) + " bytes, longer than any replay line");
+      if (newline == nullptr) break;
+      if (!reader.line(pending, true)) return false;
+      pending.clear();
+      piece = newline + 1;
+    }
+  }
+  if (std::ferror(file.get()) != 0) {
+    error = "cannot read the file: " + std::string(std::strerror(errno));
     return false;
   }
-  return parse(text, partial, out, error);
+  if (!pending.empty() && !reader.line(pending, false)) return false;
+  return reader.finish();
 }
 
 std::string Replay::encodeScores(const ScoreEntry (&table)[kScoreRows]) {

@@ -15,7 +15,9 @@
 //
 // Recording must never cost the player anything: lines go through a large buffer,
 // and the first write that fails turns recording off for the rest of the session
-// without a word.
+// without a word to the player (error() keeps the reason for the headless runner).
+// The buffer goes to the file at least once a second of the session clock, so a
+// session killed outright leaves a replay that --partial plays up to that second.
 class ReplayRecorder : public Platform {
  public:
   explicit ReplayRecorder(Platform& inner) : inner_(inner) {}
@@ -24,7 +26,8 @@ class ReplayRecorder : public Platform {
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   // Starts writing to `path`, keeping an older file there as `previousPath` when
-  // one is given. Call before the first frame, once the table is loaded. False (and
+  // one is given (unless it is empty or unfinished and would replace a finished
+  // one). Call before the first frame, once the table is loaded. False (and
   // recording off) when the file cannot be opened.
   bool open(const std::string& path, const std::string& previousPath, unsigned seed,
             const ScoreEntry (&scores)[kScoreRows]);
@@ -32,22 +35,35 @@ class ReplayRecorder : public Platform {
   // frame count and the session's checksums.
   void finish(std::uint64_t checksum, std::uint64_t draws);
 
+  // The sound layer's answer to a request for a music stream (see ReplayAudioRecorder).
+  void noteStreamOpened(bool opened);
+
   bool pollEvent(InputEvent& event) override;
   std::uint32_t ticks() override;
 
   bool recording() const { return file_ != nullptr; }
   std::uint64_t frames() const { return frames_; }
+  // Why recording stopped before finish(), or why the file could not be opened;
+  // empty while all is well.
+  const std::string& error() const { return error_; }
+
+  // How often the buffer goes to the file, at the least.
+  static constexpr std::uint32_t kFlushInterval = 1000;  // milliseconds of the session clock
 
  private:
   void endPoll();
   void appendReadings(std::string& line) const;
+  void appendAnswers(std::string& line) const;
   void flushRepeats();
+  void flushToFile();
   void write(const std::string& text);
+  void fail();
   void stop();
 
   Platform& inner_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
+  std::string error_;
 
   // This poll's net input: the last state of each key and button, the pointer.
   struct Change {
@@ -67,6 +83,8 @@ class ReplayRecorder : public Platform {
   std::vector<std::int32_t> readings_;
   std::vector<std::int32_t> lastReadings_;
   std::uint32_t lastReading_ = 0;
+  std::uint32_t lastFlush_ = 0;       // the clock when the buffer last went to the file
+  std::vector<bool> answers_;         // the sound layer's, since the last poll
   std::uint64_t pendingRepeats_ = 0;  // idle frames like the last line, not yet written
   bool anyFrame_ = false;
   std::uint64_t frames_ = 0;

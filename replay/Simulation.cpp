@@ -14,6 +14,8 @@
 #include "replay/Autopilot.h"
 #include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
+#include "replay/ReplayAudio.h"
+#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
 #include "replay/ReplayRecorder.h"
 #include "scenes/Game.h"
@@ -79,7 +81,8 @@ Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audi
   ReplayPlatform platform(replay);
   DrawHashGraphics graphics(window);
   SilentAudio silence;
-  Engine engine(platform, graphics, audio != nullptr ? *audio : silence);
+  ReplayAudio answering(audio != nullptr ? *audio : silence, replay.recordsAnswers() ? &platform : nullptr);
+  Engine engine(platform, graphics, answering);
   g_engine = &engine;
   Tally tally;
   {
@@ -100,6 +103,8 @@ Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audi
       tally.result.error = "the recording ended but the game did not";
     else if (platform.readingMismatches() != 0)
       tally.result.error = "the game read the clock differently from the recording";
+    else if (platform.answerMismatches() != 0)
+      tally.result.error = "the game asked the sound layer differently from the recording";
   }
   g_engine = nullptr;
   return tally.result;
@@ -111,10 +116,15 @@ Simulation::Result Simulation::autopilot(unsigned seed, double minutes, const st
   loadScores();
   ScriptedPlatform machine;
   ReplayRecorder recorder(machine);
-  if (!recordPath.empty()) recorder.open(recordPath, "", seed, g_scores);
+  if (!recordPath.empty() && !recorder.open(recordPath, "", seed, g_scores)) {
+    Result refused;
+    refused.recordError = recorder.error();
+    return refused;
+  }
   DrawHashGraphics graphics;
   SilentAudio silence;
-  Engine engine(recorder, graphics, silence);
+  ReplayAudioRecorder sound(silence, recorder);
+  Engine engine(recorder, graphics, sound);
   g_engine = &engine;
   Autopilot player(seed);
   Tally tally;
@@ -143,6 +153,7 @@ Simulation::Result Simulation::autopilot(unsigned seed, double minutes, const st
     tally.finish(loop, graphics);
   }
   recorder.finish(tally.result.checksum, tally.result.draws);
+  tally.result.recordError = recorder.error();
   tally.result.gamesStarted = player.gamesStarted();
   tally.result.namesTyped = player.namesTyped();
   g_engine = nullptr;

@@ -34,7 +34,8 @@ class Simulation {
     int gamesStarted = 0;
     int namesTyped = 0;
     std::size_t peakEntities = 0;
-    std::string error;  // set when a playback strayed from its recording
+    std::string error;        // set when a playback strayed from its recording
+    std::string recordError;  // set when the replay to record could not be written
 
     // The line the runner prints and the golden tests compare.
     std::string line() const;
@@ -50,7 +51,8 @@ class Simulation {
                      const std::function<void(std::uint32_t)>& paceFrame = nullptr);
   // The autopilot with seed `seed` (also the rand() seed) for `minutes` simulated
   // minutes, from the table in "scores.dat" (or the built-in one); then it closes
-  // the window. With a path, the session is recorded there as a replay.
+  // the window. With a path, the session is recorded there as a replay; when that
+  // file cannot be opened nothing runs, and either way a failure is in recordError.
   static Result autopilot(unsigned seed, double minutes, const std::string& recordPath = "",
                           const Progress& progress = nullptr);
 };

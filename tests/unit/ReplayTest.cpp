@@ -9,12 +9,23 @@
 #include <sstream>
 #include <string>
 
+#include "app/Globals.h"
+#include "app/SceneLoop.h"
+#include "app/SceneMaker.h"
 #include "engine/Engine.h"
+#include "engine/Keys.h"
+#include "engine/Random.h"
+#include "engine/RecordingAudio.h"
 #include "engine/ScriptedPlatform.h"
+#include "replay/Autopilot.h"
+#include "replay/DrawHashGraphics.h"
+#include "replay/GameChecksum.h"
 #include "replay/Replay.h"
+#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
+#include "scenes/Game.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 
@@ -94,6 +105,91 @@ TEST(Replay, IdleFramesAreWrittenAsRepeats) {
   EXPECT_LT(lines, session.result.frames / 2);
 }
 
+// A session as the game in a window keeps it, on a machine whose sound layer opens
+// every track: the autopilot starts a game, gives up once the game's music plays,
+// and the window is closed on "game over".
+std::string sessionClosedOnGameOver() {
+  ScriptedPlatform machine;
+  ReplayRecorder recorder(machine);
+  RecordingAudio sound;
+  ReplayAudioRecorder audio(sound, recorder);
+  DrawHashGraphics graphics;
+  g_running = true;
+  g_nextScene = scene_code::kMenu;
+  g_sovietCampaign = false;
+  g_pendingScore = ScoreEntry{};
+  g_lastRank = -1;
+  Random::seed(Replay::kUnseeded);
+  Random::resetCount();
+  std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
+  Engine engine(recorder, graphics, audio);
+  g_engine = &engine;
+  EXPECT_TRUE(recorder.open("session.replay", "", Replay::kUnseeded, g_scores));
+  Autopilot player(21);
+  {
+    SceneLoop loop(engine, recorder, makeScene);
+    loop.start();
+    bool gaveUp = false;
+    for (int frame = 0; frame < 20000 && g_running; ++frame) {
+      machine.advance(16);
+      const bool musicPlays = g_game != nullptr && sound.playingStream == kGameMusic;
+      if (!gaveUp && !musicPlays) {
+        player.act(machine, loop.lastFrameTime());
+      } else if (!gaveUp) {
+        machine.keyDown(key::kEscape);
+        gaveUp = true;
+      } else if (g_game != nullptr && g_game->state == Game::kGameOver && sound.playingStream.empty()) {
+        machine.requestClose();
+      }
+      loop.runFrame();
+    }
+    EXPECT_TRUE(gaveUp);
+    const std::uint64_t live = GameChecksum::ofLiveState();
+    loop.run();
+    recorder.finish(GameChecksum::withTable(live), graphics.hash());
+  }
+  g_engine = nullptr;
+  return readFile("session.replay");
+}
+
+TEST(Replay, APlaybackHearsTheSoundLayerAnswerAsTheSessionDid) {
+  ScratchDir dir;
+  const std::string text = sessionClosedOnGameOver();
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(text, false, replay, error)) << error;
+  ASSERT_NE(text.find(" s+"), std::string::npos) << "no track opened";
+
+  // Played back on silent audio, which opens nothing, the game still hears the
+  // tracks open and ends the same.
+  const Simulation::Result result = Simulation::play(replay);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.scene, "Game");
+  EXPECT_EQ(result.checksum, replay.endChecksum);
+  EXPECT_EQ(result.draws, replay.endDraws);
+
+  // Read as the older format that kept no answers, it does not: the case mended.
+  replay.version = 1;
+  EXPECT_NE(Simulation::play(replay).checksum, replay.endChecksum);
+}
+
+TEST(Replay, AnOlderReplayWithoutAnswersStillPlays) {
+  RecordedSession session(9, 0.3);
+  std::string old = session.text;
+  old.replace(0, old.find('\n'), "dezudodi-replay 1");
+  for (const char* answer : {" s-", " s+"})
+    for (std::size_t at = old.find(answer); at != std::string::npos; at = old.find(answer)) old.erase(at, 3);
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(old, false, replay, error)) << error;
+  EXPECT_FALSE(replay.recordsAnswers());
+  EXPECT_EQ(Simulation::play(replay).line(), session.result.line());
+  // A version 1 file holds no answers.
+  const std::size_t firstFrameEnd = old.find('\n', old.find("scores ")) + 1;
+  ASSERT_FALSE(Replay::parse(old.insert(old.find('\n', firstFrameEnd), " s+"), false, replay, error));
+  EXPECT_NE(error.find("line 4: not a frame"), std::string::npos) << error;
+}
+
 // A tampered copy of a good replay.
 struct Damage {
   const char* what;
@@ -106,6 +202,9 @@ std::string cutInHalf(const std::string& t) {
 }
 std::string dropLastByte(const std::string& t) {
   return t.substr(0, t.size() - 1);
+}
+std::string cutMidLine(const std::string& t) {
+  return t.substr(0, t.find('\n', t.find("scores ")) + 3);
 }
 std::string dropEndLine(const std::string& t) {
   return t.substr(0, t.rfind("end "));
@@ -124,7 +223,7 @@ std::string binary(const std::string& t) {
          t;
 }
 std::string newerVersion(const std::string& t) {
-  return "dezudodi-replay 2" + t.substr(t.find('\n'));
+  return "dezudodi-replay " + std::to_string(Replay::kVersion + 1) + t.substr(t.find('\n'));
 }
 std::string badSeed(const std::string& t) {
   std::string s = t;
@@ -142,6 +241,11 @@ std::string badToken(const std::string& t) {
   std::string s = t;
   return s.insert(s.find('\n', s.find("scores ")), "\n16,0 z");
 }
+std::string tooManyFrames(const std::string& t) {
+  std::string s = t;
+  const std::string most = std::to_string(Replay::kMaxFrames);
+  return s.insert(s.find('\n', s.find("scores ")) + 1, "16,0\n*" + most + "\n*" + most + "\n");
+}
 std::string hugeRepeat(const std::string& t) {
   std::string s = t;
   return s.insert(s.find('\n', s.find("scores ")) + 1, "16,0\n*99999999999\n");
@@ -157,16 +261,18 @@ std::string textAfterEnd(const std::string& t) {
 const Damage kDamages[] = {
     {"cut in half", cutInHalf, "truncated"},
     {"last byte lost", dropLastByte, "cut short"},
+    {"cut mid-line", cutMidLine, "the last line is cut short (the session did not finish writing; --partial"},
     {"no end line", dropEndLine, "truncated"},
     {"header only", headerOnly, "seed"},
     {"empty file", empty, "not a replay"},
     {"binary", binary, "not a replay"},
-    {"newer version", newerVersion, "version 2 is not supported"},
+    {"newer version", newerVersion, "version 3 is not supported"},
     {"bad seed", badSeed, "seed"},
     {"short table", shortTable, "scores"},
     {"key out of range", unknownKey, "not a frame"},
     {"unknown token", badToken, "not a frame"},
     {"absurd repeat", hugeRepeat, "not a frame"},
+    {"more frames than a day holds", tooManyFrames, "frames, more than any session holds"},
     {"a frame slipped in", extraFrame, "frames but the file holds"},
     {"text after the end", textAfterEnd, "after the end line"},
 };
@@ -179,6 +285,16 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FALSE(Replay::parse(damage.apply(session.text), false, replay, error)) << damage.what;
     EXPECT_NE(error.find(damage.reason), std::string::npos) << damage.what << ": " << error;
   }
+}
+
+TEST(Replay, LinesEndingInCrLfReadAsTheSame) {
+  RecordedSession session(9, 0.3);
+  std::string crlf;
+  for (char c : session.text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(crlf, false, replay, error)) << error;
+  EXPECT_EQ(Simulation::play(replay).line(), session.result.line());
 }
 
 TEST(Replay, APartialReplayPlaysWhatWasWritten) {
@@ -238,13 +354,91 @@ TEST(ReplayRecorder, KeepsTheNetInputOfEachPollAndTheClock) {
       << text;
 }
 
-TEST(ReplayRecorder, KeepsThePreviousReplay) {
+// What a session leaves in "last.replay" or "previous.replay" before the next starts.
+enum class Left { kNothing, kEmpty, kNoFrames, kUnfinished, kFinished, kFinishedCrlf };
+
+std::string replayText(Left left) {
+  const std::string header =
+      "dezudodi-replay 2\nseed 1\nscores " + Replay::encodeScores(g_defaultScores) + "\n";
+  switch (left) {
+    case Left::kNothing:
+    case Left::kEmpty:
+      return "";
+    case Left::kNoFrames:
+      return header;
+    case Left::kUnfinished:
+      return header + "16,0\n*40\n16,0 k97+\n16,";
+    case Left::kFinished:
+      return header + "16,0\nend . 1 0000000000000001 0000000000000002\n";
+    case Left::kFinishedCrlf:
+      return header + "16,0\r\nend . 1 0000000000000001 0000000000000002\r\n";
+  }
+  return "";
+}
+
+void leave(const char* path, Left left) {
+  if (left != Left::kNothing) std::ofstream(path, std::ios::binary) << replayText(left);
+}
+
+struct Rotation {
+  const char* what;
+  Left last;
+  Left previous;
+  bool rotated;  // whether the old "last.replay" became "previous.replay"
+};
+
+const Rotation kRotations[] = {
+    {"finished over finished", Left::kFinished, Left::kFinished, true},
+    {"finished over nothing", Left::kFinished, Left::kNothing, true},
+    {"finished with CRLF", Left::kFinishedCrlf, Left::kFinished, true},
+    {"unfinished over nothing", Left::kUnfinished, Left::kNothing, true},
+    {"unfinished over unfinished", Left::kUnfinished, Left::kUnfinished, true},
+    {"unfinished over finished", Left::kUnfinished, Left::kFinished, false},
+    {"empty over finished", Left::kEmpty, Left::kFinished, false},
+    {"empty over nothing", Left::kEmpty, Left::kNothing, false},
+    {"header only over unfinished", Left::kNoFrames, Left::kUnfinished, false},
+};
+
+TEST(ReplayRecorder, KeepsThePreviousReplayUnlessTheLastHoldsLess) {
+  for (const Rotation& rotation : kRotations) {
+    RecorderWorld world;
+    leave("last.replay", rotation.last);
+    leave("previous.replay", rotation.previous);
+    ASSERT_TRUE(world.recorder.open("last.replay", "previous.replay", 1, g_defaultScores)) << rotation.what;
+    world.recorder.finish(0, 0);
+    const bool previousExists = std::ifstream("previous.replay").good();
+    if (rotation.rotated) {
+      EXPECT_EQ(readFile("previous.replay"), replayText(rotation.last)) << rotation.what;
+    } else {
+      EXPECT_EQ(previousExists, rotation.previous != Left::kNothing) << rotation.what;
+      if (previousExists) {
+        EXPECT_EQ(readFile("previous.replay"), replayText(rotation.previous)) << rotation.what;
+      }
+    }
+    EXPECT_EQ(readFile("last.replay").rfind("dezudodi-replay 2\n", 0), 0u) << rotation.what;
+  }
+}
+
+TEST(ReplayRecorder, TheFileHoldsEverySecondOfTheSessionWhileItRuns) {
   RecorderWorld world;
-  std::ofstream("last.replay") << "the one before";
-  ASSERT_TRUE(world.recorder.open("last.replay", "previous.replay", 1, g_defaultScores));
+  ASSERT_TRUE(world.recorder.open("last.replay", "", 1, g_defaultScores));
+  InputEvent event;
+  // Idle frames, then a key: what a kill at any moment leaves is what --partial plays.
+  for (int frame = 1; frame <= 400; ++frame) {
+    world.machine.advance(16);
+    world.recorder.ticks();
+    world.recorder.ticks();
+    if (frame % 100 == 0) world.machine.keyDown(97);
+    while (world.recorder.pollEvent(event)) {
+    }
+    if (frame % 70 != 0) continue;
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(readFile("last.replay"), true, replay, error)) << frame << ": " << error;
+    const std::uint64_t lagMilliseconds = 16 * (frame - replay.frameCount);
+    EXPECT_LE(lagMilliseconds, ReplayRecorder::kFlushInterval + 16) << frame;
+  }
   world.recorder.finish(0, 0);
-  EXPECT_EQ(readFile("previous.replay"), "the one before");
-  EXPECT_EQ(readFile("last.replay").rfind("dezudodi-replay 1\n", 0), 0u);
 }
 
 TEST(ReplayRecorder, AFailingDiskTurnsRecordingOffAndTheGameGoesOn) {

@@ -1,0 +1,29 @@
+#include "replay/ReplayAudio.h"
+
+#include "replay/ReplayPlatform.h"
+
+Audio::Stream ReplayAudio::openStream(const std::string& path) {
+  const Stream inner = inner_.openStream(path);
+  bool opened = inner != 0;
+  // A question the recording did not see keeps the playing machine's answer (and
+  // counts as straying).
+  if (answers_ != nullptr) answers_->nextAnswer(opened);
+  if (!opened) {
+    inner_.closeStream(inner);
+    return 0;
+  }
+  streams_[++lastStream_] = inner;
+  return lastStream_;
+}
+
+void ReplayAudio::playStream(Stream stream, int volume) {
+  const auto found = streams_.find(stream);
+  if (found != streams_.end()) inner_.playStream(found->second, volume);
+}
+
+void ReplayAudio::closeStream(Stream stream) {
+  const auto found = streams_.find(stream);
+  if (found == streams_.end()) return;
+  inner_.closeStream(found->second);
+  streams_.erase(found);
+}
