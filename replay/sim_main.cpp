@@ -12,8 +12,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include <thread>
 
 #include "replay/Replay.h"
+#include "replay/ScratchFolder.h"
 #include "replay/Simulation.h"
 #include "scenes/ScoreTable.h"
 
@@ -39,43 +42,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usage() {
-  std::printf(
-      "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--window]\n"
-      "       dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]\n");
+constexpr double kMaxMinutes = 24 * 60;  // simulated minutes: a day of play
+// Frames a second the runner plays headless, at the least (see docs/PERFORMANCE.md):
+// a playback longer than a minute at that rate is announced.
+constexpr double kPlaybackFramesPerSecond = 60000;
+
+int usage(const std::string& why = "") {
+  if (!why.empty()) std::fprintf(stderr, "dezudodi-sim: %s\n", why.c_str());
+  std::fprintf(stderr,
+               "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--window]\n"
+               "       dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]\n");
   return 2;
 }
 
-// A fresh folder to run in; with `linkFrom`, it also shows that folder's data files
-// (not its table or replays) so a window can load them.
-class ScratchFolder {
+// The run's own folder, entered; with `linkFrom`, it also shows that folder's data
+// files (not its table or replays) so a window can load them.
+class RunFolder {
  public:
-  explicit ScratchFolder(const fs::path& linkFrom = fs::path()) {
-    char pattern[] = "/tmp/dezudodi-sim-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    path_ = pattern;
+  explicit RunFolder(const fs::path& linkFrom = fs::path()) : scratch_("dezudodi-sim") {
+    if (!scratch_.ok()) return;
+    const fs::path path = scratch_.path();
     std::error_code ignored;
     if (!linkFrom.empty())
       for (const fs::directory_entry& entry : fs::directory_iterator(linkFrom, ignored)) {
         const std::string name = entry.path().filename().string();
         if (name == kScoresFile || entry.path().extension() == ".replay") continue;
-        fs::create_symlink(entry.path(), path_ / name, ignored);
+        fs::create_symlink(entry.path(), path / name, ignored);
       }
-    fs::current_path(path_, ignored);
+    fs::current_path(path, ignored);
   }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  bool ok() const { return !path_.empty(); }
+  bool ok() const { return scratch_.ok(); }
   bool keepScores(const fs::path& target) const {
     std::error_code error;
-    fs::copy_file(path_ / kScoresFile, target, fs::copy_options::overwrite_existing, error);
+    fs::copy_file(fs::path(scratch_.path()) / kScoresFile, target, fs::copy_options::overwrite_existing,
+                  error);
     return !error;
   }
 
  private:
-  fs::path path_;
+  ScratchFolder scratch_;
 };
 
 long peakKilobytes() {
@@ -106,37 +111,81 @@ struct Options {
   double minutes = -1.0;
 };
 
-bool parseOptions(int argc, char** argv, int first, Options& options) {
-  for (int i = first; i < argc; ++i) {
+// A path as given, made absolute (the run works elsewhere); false when empty.
+bool takePath(const char* given, std::string& path) {
+  if (given[0] == '\0') return false;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(given, error);
+  if (error) return false;
+  path = absolute.string();
+  return true;
+}
+
+bool takeSeed(const char* given, unsigned& seed) {
+  if (given[0] < '0' || given[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(given, &end, 10);
+  if (*end != '\0' || errno != 0 || value > 0xffffffffULL) return false;
+  seed = static_cast<unsigned>(value);
+  return true;
+}
+
+bool takeMinutes(const char* given, double& minutes) {
+  if ((given[0] < '0' || given[0] > '9') && given[0] != '.') return false;
+  char* end = nullptr;
+  minutes = std::strtod(given, &end);
+  return *end == '\0' && std::isfinite(minutes) && minutes >= 0.0 && minutes <= kMaxMinutes;
+}
+
+// Reads the options after the command; `command` decides which belong. On a wrong
+// one, says why.
+bool parseOptions(const std::string& command, int argc, char** argv, Options& options, std::string& why) {
+  const bool play = command == "play";
+  for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    const bool valued = arg == "--scores" || arg == "--record" || arg == "--seed" || arg == "--minutes";
+    if (valued && value == nullptr) {
+      why = arg + " needs a value";
+      return false;
+    }
+    if (valued) ++i;
+    const bool belongs = arg == "--scores" || (play ? arg == "--window" || arg == "--partial"
+                                                    : arg == "--record" || arg == "--seed" ||
+                                                          arg == "--minutes" || arg == "--quiet");
+    if (arg[0] == '-' && !belongs) {
+      why = "\"" + arg + "\" is not an option of " + command;
+      return false;
+    }
     if (arg == "--window") {
       options.window = true;
     } else if (arg == "--partial") {
       options.partial = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
-    } else if (arg == "--scores" && hasValue) {
-      options.scoresOut = fs::absolute(argv[++i]).string();
-    } else if (arg == "--record" && hasValue) {
-      options.record = fs::absolute(argv[++i]).string();
-    } else if (arg == "--seed" && hasValue) {
-      char* end = nullptr;
-      const unsigned long seed = std::strtoul(argv[++i], &end, 10);
-      if (*end != '\0' || seed > 0xffffffffUL) return false;
-      options.seed = static_cast<unsigned>(seed);
-      options.seedGiven = true;
-    } else if (arg == "--minutes" && hasValue) {
-      char* end = nullptr;
-      options.minutes = std::strtod(argv[++i], &end);
-      if (*end != '\0' || !(options.minutes >= 0.0)) return false;
-    } else if (options.file.empty() && arg[0] != '-') {
-      options.file = fs::absolute(arg).string();
+    } else if (arg == "--scores") {
+      if (!takePath(value, options.scoresOut)) why = "--scores wants a file name";
+    } else if (arg == "--record") {
+      if (!takePath(value, options.record)) why = "--record wants a file name";
+    } else if (arg == "--seed") {
+      options.seedGiven = takeSeed(value, options.seed);
+      if (!options.seedGiven) why = "--seed wants a whole number from 0 to 4294967295";
+    } else if (arg == "--minutes") {
+      if (!takeMinutes(value, options.minutes))
+        why =
+            "--minutes wants a number of minutes from 0 to " + std::to_string(static_cast<int>(kMaxMinutes));
+    } else if (play && options.file.empty()) {
+      if (!takePath(arg.c_str(), options.file)) why = "play wants the replay's file name";
     } else {
-      return false;
+      why = "\"" + arg + "\" is not understood";
     }
+    if (!why.empty()) return false;
   }
-  return true;
+  if (play && options.file.empty()) why = "play wants the replay's file name";
+  if (!play && !options.seedGiven) why = "auto wants --seed";
+  if (!play && options.minutes < 0.0) why = "auto wants --minutes";
+  return why.empty();
 }
 
 #ifdef DEZUDODI_SIM_WINDOW
@@ -179,15 +228,19 @@ Simulation::Result playInWindow(const Replay& replay) {
 #endif
 
 int play(const Options& options) {
-  if (options.file.empty()) return usage();
   Replay replay;
   std::string error;
   if (!Replay::load(options.file, options.partial, replay, error)) {
     std::printf("%s: refused: %s\n", options.file.c_str(), error.c_str());
     return 1;
   }
-  const fs::path here = fs::current_path();
-  ScratchFolder scratch(options.window ? here : fs::path());
+  const double playSeconds = static_cast<double>(replay.frameCount) / kPlaybackFramesPerSecond;
+  if (playSeconds > 60.0 && !options.window)
+    std::fprintf(stderr, "dezudodi-sim: %s holds %" PRIu64 " frames: playing them takes up to %.0f minutes\n",
+                 options.file.c_str(), replay.frameCount, playSeconds / 60.0 + 1.0);
+  std::error_code ignored;
+  const fs::path here = fs::current_path(ignored);
+  RunFolder scratch(options.window ? here : fs::path());
   if (!scratch.ok()) {
     std::printf("cannot make a scratch folder\n");
     return 1;
@@ -225,8 +278,7 @@ int play(const Options& options) {
 }
 
 int autopilot(const Options& options) {
-  if (!options.seedGiven || options.minutes < 0.0 || !options.file.empty()) return usage();
-  ScratchFolder scratch;
+  RunFolder scratch;
   if (!scratch.ok()) {
     std::printf("cannot make a scratch folder\n");
     return 1;
@@ -243,6 +295,11 @@ int autopilot(const Options& options) {
   };
   const Simulation::Result result =
       Simulation::autopilot(options.seed, options.minutes, options.record, progress);
+  if (result.frames == 0 && !result.recordError.empty()) {
+    std::fprintf(stderr, "dezudodi-sim: cannot write the replay %s: %s\n", options.record.c_str(),
+                 result.recordError.c_str());
+    return 1;
+  }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
   if (!options.quiet)
     std::printf(
@@ -251,11 +308,17 @@ int autopilot(const Options& options) {
         result.gamesStarted, result.namesTyped, result.peakEntities, peakKilobytes(), result.seconds / 60.0,
         wall.count(), result.frames / (wall.count() > 0 ? wall.count() : 1));
   std::printf("%s\n", result.line().c_str());
+  int status = 0;
+  if (!result.recordError.empty()) {
+    std::fprintf(stderr, "dezudodi-sim: writing the replay %s failed: %s\n", options.record.c_str(),
+                 result.recordError.c_str());
+    status = 1;
+  }
   if (!options.scoresOut.empty() && !scratch.keepScores(options.scoresOut)) {
     std::printf("could not write %s\n", options.scoresOut.c_str());
-    return 1;
+    status = 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -263,9 +326,9 @@ int autopilot(const Options& options) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
+  if (command != "play" && command != "auto") return usage("\"" + command + "\" is not a command");
   Options options;
-  if (!parseOptions(argc, argv, 2, options)) return usage();
-  if (command == "play") return play(options);
-  if (command == "auto") return autopilot(options);
-  return usage();
+  std::string why;
+  if (!parseOptions(command, argc, argv, options, why)) return usage(why);
+  return command == "play" ? play(options) : autopilot(options);
 }

@@ -1,0 +1,66 @@
+#include "replay/ScratchFolder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// What the guardian runs: wait for the end of its input, then remove the folder
+// named by its first argument.
+constexpr const char* kGuardianScript = "cat >/dev/null; rm -rf -- \"$0\"";
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& name) {
+  const char* temp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(temp != nullptr && temp[0] != '\0' ? temp : "/tmp") + "/" + name + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) return;
+  path_ = buffer.data();
+  startGuardian();
+}
+
+void ScratchFolder::startGuardian() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  const pid_t child = fork();
+  if (child == 0) {
+    // Only calls that are safe between fork and exec. The guardian outlives a
+    // terminal's interrupt or hang-up sent to the whole group, and holds none of
+    // this process's files (a test waiting on its output must not wait for it).
+    signal(SIGINT, SIG_IGN);
+    signal(SIGTERM, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGQUIT, SIG_IGN);
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(ends[0], 0);
+    dup2(nothing, 1);
+    dup2(nothing, 2);
+    close_range(3, ~0U, 0);
+    execl("/bin/sh", "sh", "-c", kGuardianScript, path_.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[0]);
+  if (child < 0) {
+    close(ends[1]);
+    return;
+  }
+  lifeline_ = ends[1];
+  guardian_ = child;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  if (lifeline_ >= 0) close(lifeline_);
+  if (guardian_ > 0) waitpid(guardian_, nullptr, 0);
+}
