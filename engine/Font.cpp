@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/DataFile.h"
+#include "engine/DataFiles.h"
 #include "engine/Graphics.h"
 
 Font g_font;
@@ -79,6 +81,7 @@ bool Font::refuse(const std::string& reason) {
 bool Font::load(const std::string& path, int textureName) {
   release();
   problem_.clear();
+  if (!DataFile::isPlainFile(path)) return refuse(whyUnreadable(path, "not a regular file"));
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return refuse(std::strerror(errno));
 

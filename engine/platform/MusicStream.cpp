@@ -1,6 +1,9 @@
 #include "engine/platform/MusicStream.h"
 
+#include "engine/DataFile.h"
+
 std::unique_ptr<MusicStream> MusicStream::open(const std::string& path) {
+  if (!DataFile::isPlainFile(path)) return nullptr;
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) return nullptr;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DataFile.h"
 #include "engine/DataFiles.h"
 #include "engine/platform/MusicStream.h"
 
@@ -55,6 +56,10 @@ struct LoadedSample {
 
 // Decodes a whole file into a new buffer; false, with the reason, when it cannot.
 bool decodeSample(const std::string& path, LoadedSample& sample, std::string& problem) {
+  if (!DataFile::isPlainFile(path)) {
+    problem = whyUnreadable(path, "not a regular file");
+    return false;
+  }
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {

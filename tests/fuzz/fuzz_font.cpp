@@ -1,20 +1,23 @@
 // Feeds arbitrary bytes to the font loader as a font file, then lays out and draws
 // text with whatever it accepted.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "replay/ScratchFolder.h"
 #include "engine/Font.h"
 #include "engine/RecordingGraphics.h"
 
 namespace {
 
+// In a folder of its own, gone however the fuzzer ends.
 std::string fontPath() {
-  static const std::string path = "/tmp/dezudodi-fuzz-font-" + std::to_string(getpid()) + ".glf";
+  static ScratchFolder folder("dezudodi-fuzz-font");
+  if (!folder.ok()) std::abort();
+  static const std::string path = folder.path() + "/font.glf";
   return path;
 }
 

@@ -10,16 +10,18 @@
 #include <cstring>
 #include <string>
 
+#include "replay/ScratchFolder.h"
 #include "scenes/ScoreTable.h"
 
 namespace {
 
-// The loader reads "scores.dat" from the working directory: give it a folder of its own.
+// The loader reads "scores.dat" from the working directory: give it a folder of its
+// own, gone however the fuzzer ends.
 void enterScratchFolder() {
+  static ScratchFolder folder("dezudodi-fuzz-scores");
   static bool entered = false;
   if (entered) return;
-  char pattern[] = "/tmp/dezudodi-fuzz-scores-XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
+  if (!folder.ok() || chdir(folder.path().c_str()) != 0) std::abort();
   entered = true;
 }
 

@@ -103,7 +103,7 @@ class GameSession:
                 source = os.path.join(DATA, entry)
                 target = os.path.join(self.workdir, entry)
                 (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
-        if prepare:
+        if prepare is not None:
             prepare(self.workdir)  # e.g. take a data file away before the game starts
         self.server = XServer() if with_display else None
         env = dict(os.environ)

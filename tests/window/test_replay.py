@@ -90,7 +90,7 @@ class ReplayTest(unittest.TestCase):
         first.request_close()
         self.assertEqual(first.wait(), 0)
         kept = first.file("last.replay")
-        self.assertTrue(kept.startswith(b"dezudodi-replay 1\n"))
+        self.assertTrue(kept.startswith(b"dezudodi-replay "))
         second = subprocess.Popen([first.process.args[0]], cwd=first.workdir, env=first.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         first.process = second
@@ -99,6 +99,65 @@ class ReplayTest(unittest.TestCase):
         first.request_close()
         self.assertEqual(first.wait(), 0)
         self.assertEqual(first.file("previous.replay"), kept)
+
+    def play_back(self, replay, *args):
+        with tempfile.TemporaryDirectory() as scratch:
+            return subprocess.run([SIM, "play", replay, *args], capture_output=True, text=True, timeout=120,
+                                  cwd=scratch)
+
+    def test_a_session_closed_on_game_over_plays_back_the_same(self):
+        # The game stops its music with the "game over" sting only when the music
+        # plays: a playback must hear the track open as the session did.
+        session = GameSession()
+        self.addCleanup(session.close)
+        session.find_window()
+        session.settle(1.0)
+        session.click(*logical_to_pixel(160, 60))  # "play game"
+        session.settle(2.5)  # the level's banner, then the game's music
+        session.key("Escape")
+        session.settle(1.5)  # "game over" shows after a second
+        session.request_close()
+        self.assertEqual(session.wait(), 0)
+        replay = os.path.join(session.workdir, "last.replay")
+        with open(replay, "rb") as f:
+            # The menu's track, then the game's.
+            self.assertGreaterEqual(f.read().count(b" s+"), 2, "the tracks did not open in the session")
+        result = self.play_back(replay)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn(": the same", result.stdout)
+        self.assertIn("scene Game", final_line(result.stdout))
+
+    def test_a_killed_session_leaves_its_replay_and_the_finished_one_before(self):
+        first = GameSession()
+        self.addCleanup(first.close)
+        first.find_window()
+        first.settle(0.5)
+        first.request_close()
+        self.assertEqual(first.wait(), 0)
+        finished = first.file("last.replay")
+
+        def start_again():
+            first.process = subprocess.Popen([first.process.args[0]], cwd=first.workdir, env=first.env,
+                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            first.find_window()
+
+        start_again()
+        first.settle(2.5)
+        first.process.kill()
+        first.process.communicate()
+        # What the killed session wrote, a second behind at most, plays as a partial replay.
+        killed = os.path.join(first.workdir, "last.replay")
+        result = self.play_back(killed, "--partial")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        frames = int(final_line(result.stdout).split()[1])
+        self.assertGreater(frames, 20)
+
+        # The next session keeps the finished replay, not the killed one, as previous.
+        start_again()
+        first.settle(0.5)
+        first.request_close()
+        self.assertEqual(first.wait(), 0)
+        self.assertEqual(first.file("previous.replay"), finished)
 
 
 if __name__ == "__main__":

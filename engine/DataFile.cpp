@@ -1,0 +1,49 @@
+#include "engine/DataFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTgaHeaderBytes = 18;
+constexpr int kTgaWidthAt = 12;  // little-endian 16-bit width, then height
+constexpr int kTgaHeightAt = 14;
+
+// Opened without blocking (a pipe with no writer would block a plain open); -1 for
+// anything but a regular file.
+int openPlain(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int littleEndian16(const unsigned char* bytes) {
+  return bytes[0] | bytes[1] << 8;
+}
+
+}  // namespace
+
+bool DataFile::isPlainFile(const std::string& path) {
+  const int fd = openPlain(path);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool DataFile::imageFits(const std::string& path, int maxSide) {
+  const int fd = openPlain(path);
+  if (fd < 0) return false;
+  unsigned char header[kTgaHeaderBytes];
+  const bool read = pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  close(fd);
+  if (!read) return false;
+  const int width = littleEndian16(header + kTgaWidthAt);
+  const int height = littleEndian16(header + kTgaHeightAt);
+  return width >= 1 && width <= maxSide && height >= 1 && height <= maxSide;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What may be handed to a loader. A loader opens a path and reads until it is done, so
+// a pipe in a data file's place blocks start-up, a device never ends, and an image
+// header declaring 65535 x 65535 pixels makes the image loader allocate gigabytes:
+// such files count as missing.
+class DataFile {
+ public:
+  // No picture of the game comes near this; a texture this size is 64 MB.
+  static constexpr int kMaxImageSide = 4096;  // pixels
+
+  // A regular file (or a link to one), found without waiting on anything.
+  static bool isPlainFile(const std::string& path);
+  // A plain file holding a TGA image whose header declares at least one and at most
+  // `maxSide` pixels each way.
+  static bool imageFits(const std::string& path, int maxSide);
+};
