@@ -9,13 +9,9 @@
 SceneLoop::SceneLoop(Engine& engine, Platform& platform, SceneMaker makeScene)
     : engine_(engine), platform_(platform), makeScene_(makeScene) {}
 
-SceneLoop::~SceneLoop() {
-  delete scene_;
-}
+SceneLoop::~SceneLoop() { delete scene_; }
 
-void SceneLoop::start() {
-  scene_ = makeScene_(scene_code::kMenu);
-}
+void SceneLoop::start() { scene_ = makeScene_(scene_code::kMenu); }
 
 float SceneLoop::measureFrameTime() {
   if (!timing_) {

@@ -39,9 +39,7 @@ void GlGraphics::beginFrame() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlGraphics::endFrame() {
-  SDL_GL_SwapBuffers();
-}
+void GlGraphics::endFrame() { SDL_GL_SwapBuffers(); }
 
 unsigned GlGraphics::loadTexture(const std::string& path) {
   GLint glSide = 0;
@@ -73,17 +71,11 @@ void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, cons
   glTexImage2D(GL_TEXTURE_2D, 0, 2, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels);
 }
 
-void GlGraphics::translate(float x, float y) {
-  glTranslatef(x, y, 0.0f);
-}
+void GlGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
 
-void GlGraphics::setColor(float r, float g, float b, float a) {
-  glColor4f(r, g, b, a);
-}
+void GlGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 
-void GlGraphics::bindTexture(unsigned name) {
-  glBindTexture(GL_TEXTURE_2D, name);
-}
+void GlGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, name); }
 
 void GlGraphics::setBlend(Blend blend) {
   switch (blend) {
@@ -101,15 +93,11 @@ void GlGraphics::setBlend(Blend blend) {
   }
 }
 
-void GlGraphics::beginQuads() {
-  glBegin(GL_QUADS);
-}
+void GlGraphics::beginQuads() { glBegin(GL_QUADS); }
 
 void GlGraphics::vertex(float s, float t, float x, float y) {
   glTexCoord2f(s, t);
   glVertex3f(x, y, 0.0f);
 }
 
-void GlGraphics::endQuads() {
-  glEnd();
-}
+void GlGraphics::endQuads() { glEnd(); }

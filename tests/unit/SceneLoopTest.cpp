@@ -27,9 +27,7 @@ struct Timed : Scene {
 int Timed::built = 0;
 int Timed::destroyed = 0;
 
-Scene* makeTimed(int code) {
-  return new Timed(code);
-}
+Scene* makeTimed(int code) { return new Timed(code); }
 
 class SceneLoopTest : public Headless {
  protected:
