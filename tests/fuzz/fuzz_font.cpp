@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "replay/ScratchFolder.h"
 #include "engine/Font.h"
 #include "engine/RecordingGraphics.h"
+#include "replay/ScratchFolder.h"
 
 namespace {
 
