@@ -92,8 +92,8 @@ class GameSession:
     def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None,
                  prepare=None):
         """Starts `command` (the built game unless given) with `args` in a scratch
-        working directory; `extra_env` adds to the environment, `prepare(workdir)`
-        runs before the start."""
+        working directory; `extra_env` adds to the game's environment only (not to
+        the X tools'), `prepare(workdir)` runs before the start."""
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
@@ -112,9 +112,9 @@ class GameSession:
             env["DISPLAY"] = self.server.display
         # Sound goes nowhere: the null back end of the sound library, no device needed.
         env["ALSOFT_DRIVERS"] = "null"
-        env.update(extra_env or {})
         self.env = env
-        self.process = subprocess.Popen([*(command or [GAME]), *args], cwd=self.workdir, env=env,
+        game_env = dict(env, **(extra_env or {}))
+        self.process = subprocess.Popen([*(command or [GAME]), *args], cwd=self.workdir, env=game_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
         self.stdout = b""
