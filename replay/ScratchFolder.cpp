@@ -19,6 +19,18 @@ constexpr const char* kGuardianScript = "cat >/dev/null; rm -rf -- \"$0\"";
 }  // namespace
 
 ScratchFolder::ScratchFolder(const std::string& name) {
+  // The signals that end a run wait until the guardian stands: between making the
+  // folder and starting the guardian, nothing would remove it.
+  sigset_t ending;
+  sigset_t before;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  makeGuardedFolder(name, before);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void ScratchFolder::makeGuardedFolder(const std::string& name, const sigset_t& unblocked) {
   const char* temp = std::getenv("TMPDIR");
   std::string pattern =
       std::string(temp != nullptr && temp[0] != '\0' ? temp : "/tmp") + "/" + name + "-XXXXXX";
@@ -26,10 +38,10 @@ ScratchFolder::ScratchFolder(const std::string& name) {
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) return;
   path_ = buffer.data();
-  startGuardian();
+  startGuardian(unblocked);
 }
 
-void ScratchFolder::startGuardian() {
+void ScratchFolder::startGuardian(const sigset_t& unblocked) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
   const pid_t child = fork();
@@ -41,6 +53,7 @@ void ScratchFolder::startGuardian() {
     signal(SIGTERM, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &unblocked, nullptr);
     const int nothing = open("/dev/null", O_RDWR);
     dup2(ends[0], 0);
     dup2(nothing, 1);

@@ -19,7 +19,8 @@ class ScratchFolder {
   const std::string& path() const { return path_; }
 
  private:
-  void startGuardian();
+  void makeGuardedFolder(const std::string& name, const sigset_t& unblocked);
+  void startGuardian(const sigset_t& unblocked);
 
   std::string path_;
   int lifeline_ = -1;  // the guardian reads it until this process's end closes it
