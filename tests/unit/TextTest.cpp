@@ -332,7 +332,7 @@ TEST_F(FontLoaderTest, MissingFileOrDirectoryLeavesTheFontEmpty) {
     const char* problem;
   };
   for (const Case c :
-       {Case{"absent.glf", "No such file or directory"}, Case{".", "shorter than a font's header"}}) {
+       {Case{"absent.glf", "No such file or directory"}, Case{".", "not a regular file"}}) {
     SCOPED_TRACE(c.path);
     EXPECT_FALSE(font.load(c.path, 1));
     EXPECT_EQ(font.problem(), c.problem);

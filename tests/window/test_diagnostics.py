@@ -42,7 +42,7 @@ class DiagnosticsTest(unittest.TestCase):
         session, shot = self.run_and_close(prepare=take_away_data)
         lines = session.stderr.decode().splitlines()
         expected = ["dezudodi: could not load %s: No such file or directory" % name for name in MISSING]
-        expected.append("dezudodi: could not load %s: not an image the loader can read" % BROKEN)
+        expected.append("dezudodi: could not load %s: not a TGA image of at most 4096 pixels a side" % BROKEN)
         self.assertEqual(sorted(lines), sorted(expected))
         self.assertGreater(shot.distinct_colours(), 1, "the menu is still drawn")
         self.assertIsNotNone(session.file("scores.dat"), "the game went on to save its table")
