@@ -1,7 +1,7 @@
 #include "app/SceneLoop.h"
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Platform.h"
 #include "scenes/Scene.h"
 #include "scenes/ScoreTable.h"

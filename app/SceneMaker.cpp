@@ -1,6 +1,6 @@
 #include "app/SceneMaker.h"
 
-#include "app/Globals.h"
+#include "engine/Globals.h"
 #include "scenes/Game.h"
 #include "scenes/HighScore.h"
 #include "scenes/Menu.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
+#include "engine/Globals.h"
 #include "engine/SilentAudio.h"
 #include "engine/platform/GlGraphics.h"
 #include "engine/platform/OpenAlAudio.h"

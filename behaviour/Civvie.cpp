@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "behaviour/Krasnyk.h"
 #include "behaviour/Message.h"
 #include "engine/DataFiles.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Message.h"
 #include "engine/DataFiles.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Player.h"
 #include "scenes/Game.h"

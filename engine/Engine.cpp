@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
-#include "app/Globals.h"
 #include "engine/Font.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 
 Engine::Engine(Platform& platform, Graphics& graphics, Audio& audio)

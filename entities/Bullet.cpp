@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "behaviour/Message.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "entities/Corpse.h"
 #include "entities/Human.h"
 #include "entities/Player.h"

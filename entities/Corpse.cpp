@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "entities/Human.h"
 
 Corpse::Corpse(int sprite, int x, int y) : Entity(x, y), sprite(sprite) {}

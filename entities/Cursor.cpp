@@ -1,7 +1,7 @@
 #include "entities/Cursor.h"
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "scenes/Game.h"
 
 Cursor::Cursor() : Entity(kStartX, kStartY, kDepthBias) {}

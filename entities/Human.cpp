@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Bullet.h"
 #include "entities/Corpse.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
 
 namespace {

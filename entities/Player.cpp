@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"

@@ -1,7 +1,7 @@
 #include "entities/Puff.h"
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 
 Puff::Puff(int firstSprite, int frameCount, float frameTime, int x, int y)
     : Entity(x, y),

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Keys.h"
 #include "engine/ScriptedPlatform.h"
 #include "entities/Player.h"

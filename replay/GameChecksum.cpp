@@ -3,8 +3,8 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Human.h"
 #include "scenes/Entity.h"

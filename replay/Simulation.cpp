@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "engine/ScriptedPlatform.h"
 #include "engine/SilentAudio.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/Globals.h"
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
 
 // A remembered entity (a partner, a shooter, a target) that may have left the

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Cursor.h"
 #include "entities/Player.h"

@@ -1,7 +1,7 @@
 #include "scenes/Ground.h"
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "scenes/Game.h"
 
 Ground::Ground(int width, int height)

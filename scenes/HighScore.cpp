@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Cursor.h"
 

@@ -1,8 +1,8 @@
 #include "scenes/Menu.h"
 
-#include "app/Globals.h"
 #include "behaviour/Civvie.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "entities/Cursor.h"
 #include "entities/Player.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Globals.h"
+#include "engine/Globals.h"
 #include "scenes/Entity.h"
 
 // Set before any derived constructor runs, so entities built there see their scene.

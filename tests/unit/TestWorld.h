@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "engine/RecordingAudio.h"
 #include "engine/RecordingGraphics.h"

@@ -18,12 +18,12 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "engine/ScriptedPlatform.h"
 #include "engine/SilentAudio.h"

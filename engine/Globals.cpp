@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "engine/Globals.h"
 
 Engine* g_engine = nullptr;
 Scene* g_scene = nullptr;
