@@ -12,22 +12,45 @@
 #include "scenes/Scene.h"
 
 namespace {
-float drawChatTimer() {
-  return static_cast<float>(Random::draw() % Civvie::kChatSpread) * 0.1f + Civvie::kChatMinimum;
-}
-
-bool coinOdd() {
-  return (Random::draw() & 1) != 0;
-}
-
 // Courtship fails once a Game holds this many civilians; outside a Game it never does.
 bool crowded() {
   return g_game != nullptr && g_game->civvieCount >= Civvie::kPopulationLimit;
 }
 }  // namespace
 
+// The order is only for reading: a line stands once.
+const Civvie::Answer Civvie::kAnswers[] = {
+    // Civilian to civilian.
+    {message::kLove, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerLove(); }},
+    {message::kCashLove, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerCashLove(); }},
+    {message::kWhatLove, Heeds::kFreeOrPartner,
+     [](Civvie& self) { self.say(sprite::kIconSad, message::kNone); }},
+    {message::kLove2, Heeds::kAnyWithPartner,
+     [](Civvie& self) { self.say(sprite::kIconHeart, message::kLove3); }},
+    {message::kLove3, Heeds::kAnyWithPartner,
+     [](Civvie& self) { self.say(sprite::kIconHeart, message::kLove4); }},
+    {message::kLove4, Heeds::kAnyWithPartner, [](Civvie& self) { self.giveBirth(); }},
+    {message::kHi, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerHi(); }},
+    {message::kIdeology, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerIdeology(); }},
+    {message::kIdeology2, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerIdeology2(); }},
+    // An agitator's.
+    {message::kKrasnykHi, Heeds::kFreeOrPartner, [](Civvie& self) { self.answerKrasnykHi(); }},
+    {message::kKrasnykUs2, Heeds::kFreeOrPartner,
+     [](Civvie& self) { self.say(sprite::kIconQuestion, message::kKrasnykUs3); }},
+    {message::kKrasnykUs4, Heeds::kFreeOrPartner,
+     [](Civvie& self) { self.say(sprite::kIconExclamation, message::kKrasnykUs5); }},
+    {message::kKrasnykUs6, Heeds::kFreeOrPartner,
+     [](Civvie& self) { self.say(sprite::kIconQuestion, message::kKrasnykAccept); }},
+    {message::kKrasnykTransform, Heeds::kFreeOrPartner,
+     [](Civvie& self) {
+       self.converting = true;
+       self.say(sprite::kIconHammerAndSickle, message::kTransform);
+     }},
+};
+
 Civvie::Civvie(int x, int y, bool startProtected)
-    : Human(sprite::kCivvieFamily, x, y, startProtected), chatTimer(drawChatTimer()) {
+    : Talker(sprite::kCivvieFamily, x, y, startProtected, {kChatSpread, kChatMinimum, kRestScale}) {
+  chatTimer = drawChatTimer();
   speed = kSpeed;
 }
 
@@ -40,23 +63,6 @@ Civvie* Civvie::findFreeCivvie(const Human& seeker) {
     if (std::sqrt(dx * dx + dy * dy) < kTalkDistance) return civvie;
   }
   return nullptr;
-}
-
-Civvie::Stride Civvie::drawStride() {
-  const double angle = (Random::draw() % kAngleSteps) * kAngleStep;
-  const int first = Random::draw() % kStrideSpread;
-  const int length = first + Random::draw() % kStrideSpread + kStrideMinimum;
-  return {static_cast<float>(std::sin(angle) * length), static_cast<float>(std::cos(angle) * length), length};
-}
-
-void Civvie::say(int icon, const std::string& line) {
-  showEmote(icon);
-  talkState = kPending;
-  actionTimer = kReplyDelay;
-  chatTimer = drawChatTimer();
-  pendingMessage = line;
-  moveTo(x, y);
-  if (Human* listener = partner.get()) face(listener->x, listener->y);
 }
 
 bool Civvie::update(float dt) {
@@ -81,119 +87,57 @@ void Civvie::openConversation() {
   }
 }
 
-bool Civvie::talkStep(float dt) {
-  actionTimer -= dt;
-  if (actionTimer >= 0.0f) return true;
-  switch (talkState) {
-    case kIdle:
-      wander();
-      break;
-    case kPending:
-      talkState = kHolding;
-      message::handOver(partner, pendingMessage, this);
-      actionTimer = kHoldTime;
-      break;
-    case kHolding:
-      if (pendingMessage == message::kTransform) {
-        convert();
-        return false;
-      }
-      // The timer stays below 0: the next frame brings a walking decision.
-      talkState = kIdle;
-      partner.reset();
-      break;
-  }
-  return true;
-}
-
-void Civvie::wander() {
-  Stride stride = drawStride();
-  if (g_game != nullptr) {
-    // Strides toward an edge turn back half the time; the Menu's strip has no edges to fear.
-    const Ground& ground = *g_scene->ground;
-    if (x + stride.dx < ground.left() + kSideTurnBack && stride.dx < 0.0f && coinOdd())
-      stride.dx = -stride.dx;
-    if (x + stride.dx > ground.right() - kSideTurnBack && stride.dx > 0.0f && coinOdd())
-      stride.dx = -stride.dx;
-    if (y + stride.dy < ground.bottom() + kBottomTurnBack && stride.dy < 0.0f && coinOdd())
-      stride.dy = -stride.dy;
-    if (y + stride.dy > ground.top() - kTopTurnBack && stride.dy > 0.0f && coinOdd()) stride.dy = -stride.dy;
-  }
-  moveTo(x + stride.dx, y + stride.dy);
-  // Added, not set: the overshoot below 0 carries over.
-  actionTimer += static_cast<float>(Random::draw() % 1024) / kRestScale +
-                 static_cast<float>(stride.length) / speed + kRestMinimum;
-}
-
-bool Civvie::acceptFrom(Human* sender) {
-  // Taken by somebody else: the line is dropped without a sign.
-  if (partner.isSet() && !partner.refersTo(sender)) return false;
-  partner = sender;
-  return true;
-}
-
-void Civvie::receive(std::string line, Human* sender) {
-  // The courtship's later lines come from whoever is courting, partner or not; they
-  // need a partner to turn to and, at the end, to be born beside.
-  if (line == message::kLove2 || line == message::kLove3 || line == message::kLove4) {
-    if (partner.get() == nullptr) return;
-    if (line == message::kLove2)
-      say(sprite::kIconHeart, message::kLove3);
-    else if (line == message::kLove3)
-      say(sprite::kIconHeart, message::kLove4);
-    else
-      giveBirth();
-    return;
-  }
-  if (!answers(line)) {
-    Human::receive(line, nullptr);
-    return;
-  }
-  if (!acceptFrom(sender)) return;
-  answer(line);
-}
-
-bool Civvie::answers(const std::string& line) {
-  static const char* const kHeard[] = {message::kLove,       message::kCashLove,        message::kWhatLove,
-                                       message::kHi,         message::kIdeology,        message::kIdeology2,
-                                       message::kKrasnykHi,  message::kKrasnykUs2,      message::kKrasnykUs4,
-                                       message::kKrasnykUs6, message::kKrasnykTransform};
-  for (const char* heard : kHeard)
-    if (line == heard) return true;
+bool Civvie::endHold() {
+  if (pendingMessage != message::kTransform) return true;
+  convert();
   return false;
 }
 
-void Civvie::answer(const std::string& line) {
-  if (line == message::kLove) {
-    answerLove();
-  } else if (line == message::kCashLove) {
-    answerCashLove();
-  } else if (line == message::kWhatLove) {
-    say(sprite::kIconSad, message::kNone);
-  } else if (line == message::kHi) {
-    say(coinOdd() ? sprite::kIconSmiley : sprite::kIconSad, message::kNone);
-  } else if (line == message::kIdeology) {
-    if (coinOdd())
-      say(coinOdd() ? sprite::kIconHammerAndSickle : sprite::kIconFlag, message::kIdeology2);
-    else
-      say(sprite::kIconQuestion, message::kNone);
-  } else if (line == message::kIdeology2) {
-    if (coinOdd())
-      say(coinOdd() ? sprite::kIconSad : sprite::kIconExclamation, message::kNone);
-    else
-      say(sprite::kIconSmiley, message::kNone);
-  } else if (line == message::kKrasnykHi) {
-    answerKrasnykHi();
-  } else if (line == message::kKrasnykUs2) {
-    say(sprite::kIconQuestion, message::kKrasnykUs3);
-  } else if (line == message::kKrasnykUs4) {
-    say(sprite::kIconExclamation, message::kKrasnykUs5);
-  } else if (line == message::kKrasnykUs6) {
-    say(sprite::kIconQuestion, message::kKrasnykAccept);
-  } else if (line == message::kKrasnykTransform) {
-    converting = true;
-    say(sprite::kIconHammerAndSickle, message::kTransform);
+void Civvie::steer(Stride& stride) {
+  // The Menu's strip has no edges to fear.
+  if (g_game == nullptr) return;
+  const Ground& ground = *g_scene->ground;
+  if (x + stride.dx < ground.left() + kSideTurnBack && stride.dx < 0.0f && coinOdd()) stride.dx = -stride.dx;
+  if (x + stride.dx > ground.right() - kSideTurnBack && stride.dx > 0.0f && coinOdd()) stride.dx = -stride.dx;
+  if (y + stride.dy < ground.bottom() + kBottomTurnBack && stride.dy < 0.0f && coinOdd())
+    stride.dy = -stride.dy;
+  if (y + stride.dy > ground.top() - kTopTurnBack && stride.dy > 0.0f && coinOdd()) stride.dy = -stride.dy;
+}
+
+void Civvie::receive(std::string line, Human* sender) {
+  const Answer* answer = answerTo(line);
+  if (answer == nullptr) {
+    Human::receive(line, nullptr);
+    return;
   }
+  // The courtship's later lines come from whoever is courting, partner or not; they
+  // need a partner to turn to and, at the end, to be born beside.
+  const bool heard = answer->heeds == Heeds::kAnyWithPartner ? partner.get() != nullptr : acceptFrom(sender);
+  if (heard) answer->reply(*this);
+}
+
+const Civvie::Answer* Civvie::answerTo(const std::string& line) {
+  for (const Answer& answer : kAnswers)
+    if (line == answer.line) return &answer;
+  return nullptr;
+}
+
+void Civvie::answerHi() {
+  say(coinOdd() ? sprite::kIconSmiley : sprite::kIconSad, message::kNone);
+}
+
+void Civvie::answerIdeology() {
+  if (coinOdd())
+    say(coinOdd() ? sprite::kIconHammerAndSickle : sprite::kIconFlag, message::kIdeology2);
+  else
+    say(sprite::kIconQuestion, message::kNone);
+}
+
+void Civvie::answerIdeology2() {
+  if (coinOdd())
+    say(coinOdd() ? sprite::kIconSad : sprite::kIconExclamation, message::kNone);
+  else
+    say(sprite::kIconSmiley, message::kNone);
 }
 
 void Civvie::answerLove() {

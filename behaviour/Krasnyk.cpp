@@ -12,10 +12,6 @@
 #include "scenes/Scene.h"
 
 namespace {
-bool coinOdd() {
-  return (Random::draw() & 1) != 0;
-}
-
 // How far into the game's skill curve the live Game's level has come: 1 at the
 // first level, falling toward 0.
 float skillDecay() {
@@ -23,14 +19,11 @@ float skillDecay() {
 }
 }  // namespace
 
-Krasnyk::Krasnyk(int x, int y) : Human(sprite::kKrasnykFamily, x, y, true) {
+Krasnyk::Krasnyk(int x, int y)
+    : Talker(sprite::kKrasnykFamily, x, y, true, {kChatSpread, kChatMinimum, kRestScale}) {
   // The first shot's delay is drawn before the first chat's.
   shotTimer = drawFirstShotTimer();
   chatTimer = drawChatTimer();
-}
-
-float Krasnyk::drawChatTimer() {
-  return static_cast<float>(Random::draw() % kChatSpread) * 0.1f + kChatMinimum;
 }
 
 float Krasnyk::drawFirstShotTimer() {
@@ -46,16 +39,6 @@ float Krasnyk::aimError() {
   const int r = Random::draw() % 512;
   if (g_game == nullptr) return kAimErrorNoGame + static_cast<float>(r) * 0.0625f;
   return (kAimErrorFloor + kAimErrorSpan * skillDecay()) * (1.0f + static_cast<float>(r) / 256.0f);
-}
-
-void Krasnyk::say(int icon, const std::string& line) {
-  showEmote(icon);
-  talkState = kPending;
-  actionTimer = kReplyDelay;
-  chatTimer = drawChatTimer();
-  pendingMessage = line;
-  moveTo(x, y);
-  if (Human* listener = partner.get()) face(listener->x, listener->y);
 }
 
 bool Krasnyk::update(float dt) {
@@ -103,33 +86,6 @@ void Krasnyk::openConversation(float dt) {
   if (found != nullptr) say(sprite::kIconHammerAndSickle, message::kKrasnykHi);
 }
 
-void Krasnyk::talkStep(float dt) {
-  actionTimer -= dt;
-  if (actionTimer >= 0.0f) return;
-  switch (talkState) {
-    case kIdle:
-      wander();
-      break;
-    case kPending:
-      talkState = kHolding;
-      message::handOver(partner, pendingMessage, this);
-      actionTimer = kHoldTime;
-      break;
-    case kHolding:
-      talkState = kIdle;
-      partner.reset();
-      break;
-  }
-}
-
-void Krasnyk::wander() {
-  // As a civilian walks, but never shy of the edges: it came from there.
-  const Civvie::Stride stride = Civvie::drawStride();
-  moveTo(x + stride.dx, y + stride.dy);
-  actionTimer += static_cast<float>(Random::draw() % 1024) / kRestScale +
-                 static_cast<float>(stride.length) / speed + kRestMinimum;
-}
-
 void Krasnyk::attack(float dt) {
   const Human& target = *attackTarget.get();
   const float aimX = target.x;
@@ -155,12 +111,6 @@ void Krasnyk::attack(float dt) {
   }
   // After the walk has turned it: an attacker is always seen facing the marine.
   face(aimX, aimY);
-}
-
-bool Krasnyk::acceptFrom(Human* sender) {
-  if (partner.isSet() && !partner.refersTo(sender)) return false;
-  partner = sender;
-  return true;
 }
 
 void Krasnyk::receive(std::string line, Human* sender) {
