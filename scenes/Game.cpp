@@ -80,9 +80,6 @@ constexpr float kRadarHeight = 24.0f;
 constexpr float kRadarLeft = 128.0f;  // screen units
 constexpr float kRadarBottom = 8.0f;
 
-constexpr int kSideSoviet = 1;
-constexpr int kSideUs = 2;
-
 // Enemies in a wave: 3 per level and one more per wave, less a head start for the
 // first levels.
 int waveSize(int level, int wave) {
@@ -269,7 +266,7 @@ bool Game::acknowledgeGameOver() {
   g_pendingScore.level = static_cast<std::uint8_t>(level + 1);
   g_pendingScore.wave = static_cast<std::uint8_t>(wave + 1);
   g_pendingScore.score = score;
-  g_pendingScore.side = static_cast<std::uint8_t>(g_sovietCampaign ? kSideSoviet : kSideUs);
+  g_pendingScore.side = static_cast<std::uint8_t>(g_sovietCampaign ? side_code::kSoviet : side_code::kUs);
   g_lastRank = rankOf(g_pendingScore);
   g_nextScene = g_lastRank != -1 ? scene_code::kNameEntry : scene_code::kHighScore;
   return true;

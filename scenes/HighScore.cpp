@@ -26,8 +26,6 @@ constexpr int kLevelWaveX = 230;
 constexpr int kScoreX = 270;
 constexpr int kEvenFigureX = 35;
 constexpr int kOddFigureX = 20;
-
-constexpr int kSideUs = 2;  // 1 is the Soviet campaign, 0 an empty row
 }  // namespace
 
 HighScore::HighScore() {
@@ -83,11 +81,11 @@ void HighScore::drawRow(int row) const {
 
 void HighScore::drawFigure(int row, int rowY) const {
   const int side = g_scores[row].side;
-  if (side == 0) return;
+  if (side == side_code::kEmptyRow) return;
   const int x = row % 2 == 0 ? kEvenFigureX : kOddFigureX;
   g_engine->drawSprite(sprite::kShadow, x, rowY + 1, 1.0f);
 
-  const int family = side == kSideUs ? sprite::kPlayerFamily : sprite::kKrasnykFamily;
+  const int family = side == side_code::kUs ? sprite::kPlayerFamily : sprite::kKrasnykFamily;
   const double phase = figurePhase[row];
   const bool upBeat = std::fmod(phase, kPosePeriod) < kPoseHalfPeriod;
   int figure;

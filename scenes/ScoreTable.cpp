@@ -29,7 +29,7 @@ void makeEmptyRow(ScoreEntry& row) {
   row.level = 0;
   row.wave = 0;
   row.score = 0;
-  row.side = 0;
+  row.side = side_code::kEmptyRow;
 }
 
 constexpr std::size_t kRowBytes = sizeof(ScoreEntry);
@@ -109,10 +109,11 @@ void reportUnsaved(const std::string& reason) {
 }  // namespace
 
 const ScoreEntry g_defaultScores[kScoreRows] = {
-    defaultRow("borvik", 5980, 1),     defaultRow("tavmorn", 4710, 2),  defaultRow("velmarino", 2850, 1),
-    defaultRow("durnass", 1990, 1),    defaultRow("pemberwyn", 1560, 2), defaultRow("kolvadek", 1100, 1),
-    defaultRow("hasket", 730, 2),      defaultRow("wilbry", 580, 2),    defaultRow("zamprovich", 310, 1),
-    defaultRow("quibley", 200, 2),
+    defaultRow("borvik", 5980, side_code::kSoviet),    defaultRow("tavmorn", 4710, side_code::kUs),
+    defaultRow("velmarino", 2850, side_code::kSoviet), defaultRow("durnass", 1990, side_code::kSoviet),
+    defaultRow("pemberwyn", 1560, side_code::kUs),     defaultRow("kolvadek", 1100, side_code::kSoviet),
+    defaultRow("hasket", 730, side_code::kUs),         defaultRow("wilbry", 580, side_code::kUs),
+    defaultRow("zamprovich", 310, side_code::kSoviet), defaultRow("quibley", 200, side_code::kUs),
 };
 
 void loadScores() {

@@ -10,10 +10,17 @@ struct ScoreEntry {
   std::uint8_t wave;      // counted from 1
   std::uint8_t pad1[3];
   std::int32_t score;
-  std::uint8_t side;      // 0 empty row, 1 Soviet campaign, 2 US campaign
+  std::uint8_t side;      // a side code: the campaign it was played in
   std::uint8_t pad2[3];
 };
 static_assert(sizeof(ScoreEntry) == 28, "a score row is 28 bytes on disk");
+
+// Side codes held by ScoreEntry::side.
+namespace side_code {
+constexpr int kEmptyRow = 0;
+constexpr int kSoviet = 1;  // the Soviet campaign
+constexpr int kUs = 2;      // the US campaign
+}  // namespace side_code
 
 constexpr int kScoreRows = 10;
 constexpr int kScoreNameLength = 14;
