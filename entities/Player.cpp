@@ -92,7 +92,7 @@ void Player::draw() {
 }
 
 int Player::celebrationSprite() {
-  const int base = g_sovietCampaign ? sprite::kKrasnykFamily : sprite::kPlayerFamily;
+  const int base = lookBase();
   if (cheerPose == 1)
     return base + (std::fmod(cheerTime - kTurnOffset, kTurnPeriod) < kTurnRight ? kFacingRight : kFacingLeft);
   if (cheerPose == 2) {
