@@ -36,6 +36,11 @@ constexpr const char kTransform[] = "TRANSFORM";
 // A closing answer: the icon shows, nothing is handed over.
 constexpr const char kNone[] = "";
 
+// Anybody's moods: an icon over the head, nothing else.
+constexpr const char kHappy[] = "happy";
+constexpr const char kSad[] = "sad";
+constexpr const char kSurprise[] = "surprise";
+
 // A bullet's report to whoever fired it.
 constexpr const char kKillPlayer[] = "killplayer";
 constexpr const char kKillCivvie[] = "killcivvie";

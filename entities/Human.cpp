@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "behaviour/Message.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
@@ -96,16 +97,16 @@ bool Human::update(float dt) {
   return true;
 }
 
-void Human::receive(std::string message, Human* /*sender*/) {
-  if (message == "happy") {
+void Human::receive(std::string line, Human* /*sender*/) {
+  if (line == message::kHappy) {
     showEmote(sprite::kIconSmiley);
-  } else if (message == "sad") {
+  } else if (line == message::kSad) {
     showEmote(sprite::kIconSad);
-  } else if (message == "surprise") {
+  } else if (line == message::kSurprise) {
     showEmote(sprite::kIconExclamation);
   } else {
     showEmote(sprite::kIconQuestion);
-    std::printf("unknown message: \"%s\"?\n", message.c_str());
+    std::printf("unknown message: \"%s\"?\n", line.c_str());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "behaviour/Message.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
@@ -110,12 +111,12 @@ int Player::celebrationSprite() {
   return base + kVictoryImage;
 }
 
-void Player::receive(std::string message, Human* /*sender*/) {
-  if (message == "killplayer") {
+void Player::receive(std::string line, Human* /*sender*/) {
+  if (line == message::kKillPlayer) {
     showEmote(sprite::kIconQuestion);
-  } else if (message == "killcivvie") {
+  } else if (line == message::kKillCivvie) {
     showEmote((Random::draw() & 1) != 0 ? sprite::kIconExclamation : sprite::kIconSad);
-  } else if (message == "killkrasnyk") {
+  } else if (line == message::kKillKrasnyk) {
     if ((Random::draw() & 1) != 0)
       showEmote(sprite::kIconSmiley);
     else if (g_sovietCampaign || (Random::draw() & 1) != 0)
@@ -123,6 +124,6 @@ void Player::receive(std::string message, Human* /*sender*/) {
     else
       showEmote(sprite::kIconMoney);
   } else {
-    Human::receive(message, nullptr);
+    Human::receive(line, nullptr);
   }
 }
