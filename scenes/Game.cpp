@@ -231,7 +231,7 @@ void Game::advanceTimedStates() {
       lives += 1;  // an extra life for every level completed
     }
     stateTimer = kMessageDelay;
-    if (level < kLastBannerLevel) {
+    if (level < kFirstLevelWithoutBanner) {
       state = kLevelIntro;
       stateTimeLeft = kIntroTime;
     } else {

@@ -35,9 +35,9 @@ class Game : public Scene {
   static constexpr int kPlayerStartX = 320;
   static constexpr int kPlayerStartY = 240;
   static constexpr int kStartingCivvies = 12;
-  static constexpr int kSandLevel = 3;       // 0-based level whose floor is sand
-  static constexpr int kLastBannerLevel = 5;  // levels from here on start at "get ready"
-  static constexpr int kLastWave = 2;         // 0-based: a level has at most three waves
+  static constexpr int kSandLevel = 3;                // 0-based level whose floor is sand
+  static constexpr int kFirstLevelWithoutBanner = 5;  // 0-based: from here on a level starts at "get ready"
+  static constexpr int kLastWave = 2;                 // 0-based: a level has at most three waves
 
   // After the Scene's cursor, ground and player:
   float cameraX = 160.0f;  // world position of the screen's lower-left corner
