@@ -47,6 +47,10 @@ void SceneLoop::runFrame() {
 
 void SceneLoop::run() {
   while (g_running) runFrame();
+  saveAndTearDown();
+}
+
+void SceneLoop::saveAndTearDown() {
   saveScores();
   delete scene_;
   scene_ = nullptr;

@@ -26,9 +26,10 @@ class SceneLoop {
   void start();
   // One pass of the loop.
   void runFrame();
-  // Frames while g_running holds, then the table is saved and the live scene
-  // destroyed.
+  // Frames while g_running holds, then saveAndTearDown.
   void run();
+  // The loop's end: saves the table and destroys the live scene.
+  void saveAndTearDown();
 
   Scene* scene() const { return scene_; }
   // The dt handed to the last update, after the clamps (0 when the clock went back).

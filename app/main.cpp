@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     while (g_running) loop.runFrame();
     g_liveLoop = nullptr;
     const std::uint64_t liveState = GameChecksum::ofLiveState();
-    loop.run();  // the loop is over: saves the table and ends the scene
+    loop.saveAndTearDown();
     platform.finish(GameChecksum::withTable(liveState), graphics.hash());
   }
 

@@ -55,7 +55,7 @@ class Tally {
     result.scene = GameChecksum::sceneName();
     const std::uint64_t live = GameChecksum::ofLiveState();
     g_running = false;
-    loop.run();
+    loop.saveAndTearDown();
     result.checksum = GameChecksum::withTable(live);
     result.draws = graphics.hash();
   }
