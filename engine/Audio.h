@@ -11,11 +11,13 @@ class Audio {
   using Sample = int;
   using Stream = int;
 
+  static constexpr int kSampleRate = 44100;  // Hz: every sample's own rate, and the rate the layer plays at
+
   virtual ~Audio() = default;
 
   // Loads a whole sample into memory; 0 when it cannot.
   virtual Sample loadSample(const std::string& path) = 0;
-  // Plays the sample once at `rateHz` (its own rate is 44100 Hz; other rates shift the pitch).
+  // Plays the sample once at `rateHz` (its own rate is kSampleRate; other rates shift the pitch).
   virtual void playSample(Sample sample, int rateHz) = 0;
   // Opens a stream that repeats until stopped; 0 when it cannot be opened.
   virtual Stream openStream(const std::string& path) = 0;

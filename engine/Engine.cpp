@@ -118,12 +118,12 @@ void Engine::drawSprite(int id, int x, int y, float alpha) {
 }
 
 void Engine::playSound(int id, int variance) {
-  int rate = kPlainRate;
+  int rate = Audio::kSampleRate;
   if (variance != 0) {
     // Sign first, then the offset: the order of the draws is part of the game.
     const bool up = (Random::draw() & 1) != 0;
     const int offset = Random::draw() % variance;
-    rate = up ? kPlainRate + offset : kPlainRate - offset;
+    rate = up ? Audio::kSampleRate + offset : Audio::kSampleRate - offset;
   }
   audio_.playSample(samples[id], rate);
 }

@@ -84,7 +84,6 @@ class Engine {
   static constexpr int windowX(int pointerX) { return 2 * pointerX; }
   static constexpr int windowY(int pointerY) { return 2 * (240 - pointerY); }
 
-  static constexpr int kPlainRate = 44100;   // Hz, the samples' own rate
   static constexpr int kMusicVolume = 192;   // of 255
   static constexpr int kFontTexture = 1;     // GL texture name the font is created under
   static constexpr float kTextScale = 0.5f;  // text is drawn at half the font's size

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr sf_count_t kMaxSampleFrames = 60 * OpenAlAudio::kMixRate;  // a sound effect is never a minute long
-constexpr auto kFeedInterval = std::chrono::milliseconds(10);        // well inside one queued chunk (93 ms)
-constexpr float kFullVolume = 255.0f;                                // the volume scale's top
+constexpr sf_count_t kMaxSampleFrames = 60 * Audio::kSampleRate;  // a sound effect is never a minute long
+constexpr auto kFeedInterval = std::chrono::milliseconds(10);     // well inside one queued chunk (93 ms)
+constexpr float kFullVolume = 255.0f;                             // the volume scale's top
 
 constexpr const char* kOpenAlLogLevel = "ALSOFT_LOGLEVEL";  // OpenAL Soft's own switch
 constexpr const char* kAlsaLibrary = "libasound.so.2";
@@ -156,7 +156,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
   auto state = std::make_unique<State>();
   state->device = alcOpenDevice(nullptr);
   if (state->device == nullptr) return nullptr;
-  const ALCint attributes[] = {ALC_FREQUENCY, kMixRate, 0};
+  const ALCint attributes[] = {ALC_FREQUENCY, kSampleRate, 0};
   state->context = alcCreateContext(state->device, attributes);
   if (state->context == nullptr || alcMakeContextCurrent(state->context) != ALC_TRUE) return nullptr;
 

@@ -11,7 +11,7 @@
 // feeding it never holds up a frame.
 class OpenAlAudio : public Audio {
  public:
-  // Opens the default output at 44100 Hz; null when the machine has no sound.
+  // Opens the default output at kSampleRate; null when the machine has no sound.
   static std::unique_ptr<OpenAlAudio> open();
   // Stops the streaming thread and lets go of the device.
   ~OpenAlAudio() override;
@@ -24,8 +24,7 @@ class OpenAlAudio : public Audio {
   void playStream(Stream stream, int volume) override;
   void closeStream(Stream stream) override;
 
-  static constexpr int kMixRate = 44100;  // Hz, the device's and the samples' rate
-  static constexpr int kVoices = 32;      // sound effects heard at once
+  static constexpr int kVoices = 32;  // sound effects heard at once
 
  private:
   struct State;
