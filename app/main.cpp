@@ -30,7 +30,7 @@ void endWithoutDisplay() {
   SceneLoop& loop = *g_liveLoop;
   g_liveLoop = nullptr;
   g_running = false;
-  loop.run();
+  loop.saveAndTearDown();
 }
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Keys.h"
 #include "engine/Random.h"
 #include "engine/RecordingAudio.h"
@@ -145,7 +145,7 @@ std::string sessionClosedOnGameOver() {
     }
     EXPECT_TRUE(gaveUp);
     const std::uint64_t live = GameChecksum::ofLiveState();
-    loop.run();
+    loop.saveAndTearDown();
     recorder.finish(GameChecksum::withTable(live), graphics.hash());
   }
   g_engine = nullptr;
