@@ -36,6 +36,9 @@
 #include "engine/platform/GlGraphics.h"
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/SdlPlatform.h"
+#include "tools/bench/StartupTimeline.h"
+#include "tools/bench/TimelineAudio.h"
+#include "tools/bench/TimelineGraphics.h"
 #endif
 
 namespace {
@@ -163,16 +166,28 @@ int frame(int frames) {
   return 0;
 }
 
-// The game's own start-up, in its order, up to the first Menu frame on screen.
+// The game's own start-up, in its order, up to the first Menu frame on screen, with
+// a mark on the start-up timeline after each step.
 int startup() {
-  if (!openWindow()) return 1;
+  StartupTimeline::mark("main");
+  if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
+    std::printf("couldn't open a window\n");
+    return 1;
+  }
+  StartupTimeline::mark("window");
+  GlGraphics::setUpState();
+  GlGraphics::setUpImageLoader();
+  StartupTimeline::mark("gl-state");
   SilentAudio silence;
   std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
-  Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
+  StartupTimeline::mark("sound-device");
+  TimelineAudio audio(sound ? static_cast<Audio&>(*sound) : silence);
   SdlPlatform platform;
-  GlGraphics graphics;
+  GlGraphics gl;
+  TimelineGraphics graphics(gl);
   g_engine = new Engine(platform, graphics, audio);
   loadScores();
+  StartupTimeline::mark("scores");
   {
     SceneLoop loop(*g_engine, platform, makeScene);
     loop.start();
@@ -181,6 +196,7 @@ int startup() {
   delete g_engine;
   g_engine = nullptr;
   SdlPlatform::shutDown();
+  StartupTimeline::mark("shut-down");
   return 0;
 }
 #endif

@@ -3,10 +3,38 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+static long resident_kilobytes(void) {
+  long pages = 0, resident = 0;
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (statm != NULL) {
+    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+/* The start-up timeline's marks, as the game's benchmark prints them. */
+static void mark(const char* step) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long nanoseconds = now.tv_sec * 1000000000LL + now.tv_nsec;
+  static long long origin = -1;
+  if (origin < 0) {
+    const char* launched = getenv("DEZUDODI_BENCH_LAUNCH_NS");
+    origin = launched != NULL ? atoll(launched) : nanoseconds;
+  }
+  printf("timeline %s %.2f %ld\n", step, (nanoseconds - origin) / 1.0e6, resident_kilobytes());
+  fflush(stdout);
+}
 
 int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  mark("main");
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) return 1;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info == NULL) return 1;
@@ -20,9 +48,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_WM_SetCaption("dezudodi!", NULL);
+  mark("window");
   glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapBuffers();
+  mark("first-frame");
   SDL_Quit();
+  mark("shut-down");
   return 0;
 }

@@ -1,6 +1,9 @@
 """Runs the game's benchmarks and prints their figures (./bench calls it).
 
-    python3 run_bench.py BUILD_DIR
+    python3 run_bench.py BUILD_DIR [PART...]
+
+PART picks what to measure: headless, frame, engine, startup, memory (all of them
+when none is named).
 
 Headless: the simulation step with the game's population and with ten times it,
 and the engine's sprite and text costs. Under a private Xvfb: a late-game frame
@@ -25,6 +28,8 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 BENCH = os.path.join(BUILD, "tools", "bench")
 DATA = os.path.join(BUILD, "data")
 STARTS = 9  # runs of each start-up; the median counts
+PARTS = ("headless", "frame", "engine", "startup", "memory")
+WANTED = set(sys.argv[2:]) or set(PARTS)
 WORK = DATA  # where the programs run: a scratch folder showing the data files
 
 
@@ -42,22 +47,45 @@ def scratch_with_data():
 
 
 def timed_run(args, env, stop_after=None):
-    """Wall seconds from start to exit, and the peak resident memory in KiB."""
+    """Wall seconds from start to exit, the peak resident memory in KiB, and the
+    start-up timeline the program printed: {step: (ms since launch, resident KiB)}."""
+    env = dict(env, DEZUDODI_BENCH_LAUNCH_NS=str(time.monotonic_ns()))
     start = time.monotonic()
-    process = subprocess.Popen(args, cwd=WORK, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(args, cwd=WORK, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
     if stop_after is not None:
         time.sleep(stop_after)
         process.send_signal(signal.SIGTERM)  # a close request, as SDL reports it
+    output = process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
     seconds = time.monotonic() - start
     if status != 0:
         raise RuntimeError("%s ended with status %d" % (args[0], status))
-    return seconds, usage.ru_maxrss
+    timeline = {}
+    for line in output.splitlines():
+        fields = line.split()
+        if len(fields) == 4 and fields[0] == "timeline":
+            timeline[fields[1]] = (float(fields[2]), int(fields[3]))
+    return seconds, usage.ru_maxrss, timeline
 
 
 def median(values):
     values = sorted(values)
     return values[len(values) // 2]
+
+
+def print_timeline(title, runs, exit_ms):
+    """The median moment of each step over the runs, in the order the steps came,
+    with the resident memory after it."""
+    print("start-up timeline, %s (median of %d runs):" % (title, len(runs)))
+    print("  %-14s %8s %8s %10s %9s" % ("step", "ms", "+ms", "KiB", "+KiB"))
+    previous_ms, previous_kib = 0.0, 0
+    for step in runs[0]:
+        at = median([run[step][0] for run in runs if step in run])
+        kib = median([run[step][1] for run in runs if step in run])
+        print("  %-14s %8.1f %8.1f %10d %9d" % (step, at, at - previous_ms, kib, kib - previous_kib))
+        previous_ms, previous_kib = at, kib
+    print("  %-14s %8.1f %8.1f" % ("exit", exit_ms, exit_ms - previous_ms))
 
 
 def main():
@@ -70,40 +98,53 @@ def main():
 
 
 def measure():
-    print("== headless")
-    print(run([os.path.join(BENCH, "bench_game"), "step", "60", "2000"]), end="")
-    print(run([os.path.join(BENCH, "bench_game"), "step", "600", "300"]), end="")
-    print(run([os.path.join(BENCH, "bench_engine")]), end="")
+    if "headless" in WANTED:
+        print("== headless")
+        print(run([os.path.join(BENCH, "bench_game"), "step", "60", "2000"]), end="")
+        print(run([os.path.join(BENCH, "bench_game"), "step", "600", "300"]), end="")
+    if "engine" in WANTED:
+        print(run([os.path.join(BENCH, "bench_engine")]), end="")
 
     server = XServer()
     env = dict(os.environ, DISPLAY=server.display, ALSOFT_DRIVERS="null")
     try:
         print("== in a window under Xvfb")
-        print(run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=env), end="")
-        print(run([os.path.join(BENCH, "bench_engine_gl")], env=env), end="")
-
-        game_start, game_memory, bare_start, bare_memory = [], [], [], []
-        for _ in range(STARTS):
-            seconds, kib = timed_run([os.path.join(BENCH, "bench_game_gl"), "startup"], env)
-            game_start.append(seconds)
-            game_memory.append(kib)
-            seconds, kib = timed_run([os.path.join(BENCH, "bench_bare_window")], env)
-            bare_start.append(seconds)
-            bare_memory.append(kib)
-        game_s, bare_s = median(game_start), median(bare_start)
-        print("start-up to the first Menu frame: %.1f ms; bare SDL + GL window and one swap: %.1f ms; "
-              "ratio %.2f (median of %d)" % (1000 * game_s, 1000 * bare_s, game_s / bare_s, STARTS))
-        game_kib, bare_kib = max(game_memory), max(bare_memory)
-        print("peak memory at the first Menu frame: %d KiB; bare program: %d KiB; ratio %.2f"
-              % (game_kib, bare_kib, game_kib / bare_kib))
-        _, played_kib = timed_run([os.path.join(BUILD, "dezudodi")], env, stop_after=5.0)
-        print("peak memory of the game after 5 s at the menu: %d KiB; ratio to the bare program %.2f"
-              % (played_kib, played_kib / bare_kib))
-        _, late_kib = timed_run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], env)
-        print("peak memory of the late-game frame benchmark: %d KiB; ratio to the bare program %.2f"
-              % (late_kib, late_kib / bare_kib))
+        if "frame" in WANTED:
+            print(run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=env), end="")
+        if "engine" in WANTED:
+            print(run([os.path.join(BENCH, "bench_engine_gl")], env=env), end="")
+        if "startup" in WANTED or "memory" in WANTED:
+            measure_startup(env)
     finally:
         server.stop()
+
+
+def measure_startup(env):
+    """Start-up against the bare program, its timeline, and the peak memory figures."""
+    game_start, game_memory, game_steps, bare_start, bare_memory, bare_steps = [], [], [], [], [], []
+    for _ in range(STARTS):
+        seconds, kib, steps = timed_run([os.path.join(BENCH, "bench_game_gl"), "startup"], env)
+        game_start.append(seconds)
+        game_memory.append(kib)
+        game_steps.append(steps)
+        seconds, kib, steps = timed_run([os.path.join(BENCH, "bench_bare_window")], env)
+        bare_start.append(seconds)
+        bare_memory.append(kib)
+        bare_steps.append(steps)
+    game_s, bare_s = median(game_start), median(bare_start)
+    print_timeline("bare SDL + GL program", bare_steps, 1000 * bare_s)
+    print_timeline("game", game_steps, 1000 * game_s)
+    print("start-up to the first Menu frame: %.1f ms; bare SDL + GL window and one swap: %.1f ms; "
+          "ratio %.2f (median of %d)" % (1000 * game_s, 1000 * bare_s, game_s / bare_s, STARTS))
+    game_kib, bare_kib = max(game_memory), max(bare_memory)
+    print("peak memory at the first Menu frame: %d KiB; bare program: %d KiB; ratio %.2f"
+          % (game_kib, bare_kib, game_kib / bare_kib))
+    _, played_kib, _ = timed_run([os.path.join(BUILD, "dezudodi")], env, stop_after=5.0)
+    print("peak memory of the game after 5 s at the menu: %d KiB; ratio to the bare program %.2f"
+          % (played_kib, played_kib / bare_kib))
+    _, late_kib, _ = timed_run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], env)
+    print("peak memory of the late-game frame benchmark: %d KiB; ratio to the bare program %.2f"
+          % (late_kib, late_kib / bare_kib))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,17 @@
+#include "tools/bench/TimelineAudio.h"
+
+#include "engine/DataFiles.h"
+#include "tools/bench/StartupTimeline.h"
+
+Audio::Sample TimelineAudio::loadSample(const std::string& path) {
+  const Sample sample = inner_.loadSample(path);
+  if (++samplesLoaded_ == kSoundCount) StartupTimeline::mark("samples");
+  return sample;
+}
+
+Audio::Stream TimelineAudio::openStream(const std::string& path) {
+  const Stream stream = inner_.openStream(path);
+  if (!streamOpened_) StartupTimeline::mark("music-stream");
+  streamOpened_ = true;
+  return stream;
+}

@@ -1,0 +1,21 @@
+#include "tools/bench/TimelineGraphics.h"
+
+#include "engine/DataFiles.h"
+#include "tools/bench/StartupTimeline.h"
+
+void TimelineGraphics::endFrame() {
+  inner_.endFrame();
+  if (!frameShown_) StartupTimeline::mark("first-frame");
+  frameShown_ = true;
+}
+
+unsigned TimelineGraphics::loadTexture(const std::string& path) {
+  const unsigned name = inner_.loadTexture(path);
+  if (++texturesLoaded_ == kSpriteCount) StartupTimeline::mark("sprites");
+  return name;
+}
+
+void TimelineGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
+  inner_.uploadLuminanceAlpha(name, width, height, texels);
+  StartupTimeline::mark("font");
+}
