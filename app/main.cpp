@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   SdlPlatform machine;
   ReplayRecorder platform(machine);
   ReplayAudioRecorder recordedAudio(audio, platform);
-  GlGraphics gl;
+  GlGraphics gl(GlGraphics::pathFromEnvironment());
   DrawHashGraphics graphics(&gl);
   g_engine = new Engine(platform, graphics, recordedAudio);
   // The images, samples and music say so themselves; the font is read by the Engine.

@@ -75,7 +75,8 @@ std::string Simulation::Result::line() const {
 }
 
 Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audio* audio,
-                                    const std::function<void(std::uint32_t)>& paceFrame) {
+                                    const std::function<void(std::uint32_t)>& paceFrame,
+                                    std::uint64_t frameLimit) {
   resetGlobals(replay.seed);
   startScoresFrom(replay.scores);
   ReplayPlatform platform(replay);
@@ -88,14 +89,17 @@ Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audi
   {
     SceneLoop loop(engine, platform, makeScene);
     loop.start();
-    while (g_running && platform.framesLeft()) {
+    const auto belowLimit = [&] { return frameLimit == 0 || tally.result.frames < frameLimit; };
+    while (g_running && platform.framesLeft() && belowLimit()) {
       if (paceFrame) paceFrame(platform.now());
       loop.runFrame();
       tally.afterFrame(loop);
     }
-    const bool endedEarly = platform.framesLeft();
-    const bool ranOn = g_running && replay.ended;
+    const bool cut = g_running && platform.framesLeft() && !belowLimit();
+    const bool endedEarly = platform.framesLeft() && !cut;
+    const bool ranOn = g_running && replay.ended && !cut;
     tally.finish(loop, graphics);
+    tally.result.cut = cut;
     if (endedEarly)
       tally.result.error =
           "the game ended after " + std::to_string(tally.result.frames) + " frames, before the recording did";

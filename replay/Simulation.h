@@ -36,6 +36,7 @@ class Simulation {
     std::size_t peakEntities = 0;
     std::string error;        // set when a playback strayed from its recording
     std::string recordError;  // set when the replay to record could not be written
+    bool cut = false;         // a playback stopped at its frame limit, before the recording's end
 
     // The line the runner prints and the golden tests compare.
     std::string line() const;
@@ -47,8 +48,11 @@ class Simulation {
   // Plays `replay` back from its start-up on its own seed and table. With a
   // graphics back end (a window) it draws there too; `paceFrame` is then called
   // before every frame with the session clock in milliseconds, to hold real time.
+  // A `frameLimit` above 0 stops the playback after that many frames (to look at
+  // one picture of it); the session then ends there as shut-down ends it.
   static Result play(const Replay& replay, Graphics* window = nullptr, Audio* audio = nullptr,
-                     const std::function<void(std::uint32_t)>& paceFrame = nullptr);
+                     const std::function<void(std::uint32_t)>& paceFrame = nullptr,
+                     std::uint64_t frameLimit = 0);
   // The autopilot with seed `seed` (also the rand() seed) for `minutes` simulated
   // minutes, from the table in "scores.dat" (or the built-in one); then it closes
   // the window. With a path, the session is recorded there as a replay; when that

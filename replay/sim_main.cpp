@@ -1,13 +1,17 @@
 // dezudodi-sim -- the game without a window: plays replays back and lets the
 // autopilot play.
 //
-//   dezudodi-sim play FILE [--partial] [--scores OUT] [--window]
+//   dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--hold N[,N...]]]
 //   dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]
 //
 // Both print, at the end, one line: frames, simulated time, the last scene, the
 // last game's score, level and wave, and the checksums of the game state and of the
 // drawing. The session runs in a scratch folder, so "scores.dat" there is the run's
-// own; --scores keeps a copy of it.
+// own; --scores keeps a copy of it. --frames N stops a playback after N frames.
+// In a window, --hold plays without waiting for the recorded clock and stops after
+// each frame listed: it prints "holding frame N" and keeps that picture on screen
+// until the window is asked to close, then goes on; it ends after the last. So a
+// test can look at any picture of a session.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "replay/Replay.h"
 #include "replay/ScratchFolder.h"
@@ -50,7 +55,7 @@ constexpr double kPlaybackFramesPerSecond = 60000;
 int usage(const std::string& why = "") {
   if (!why.empty()) std::fprintf(stderr, "dezudodi-sim: %s\n", why.c_str());
   std::fprintf(stderr,
-               "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--window]\n"
+               "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--hold N[,N...]]]\n"
                "       dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]\n");
   return 2;
 }
@@ -104,12 +109,29 @@ struct Options {
   std::string scoresOut;
   std::string record;
   bool window = false;
+  std::uint64_t frames = 0;          // 0: the whole recording
+  std::vector<std::uint64_t> holds;  // frames to stop after, ascending
   bool partial = false;
   bool quiet = false;
   bool seedGiven = false;
   unsigned seed = 0;
   double minutes = -1.0;
 };
+
+// "N[,N...]": frame numbers above 0, each after the one before.
+bool parseFrameList(const char* text, std::vector<std::uint64_t>& frames) {
+  const char* at = text;
+  for (;;) {
+    if (*at < '0' || *at > '9') return false;
+    char* end = nullptr;
+    const std::uint64_t frame = std::strtoull(at, &end, 10);
+    if (end == at || frame == 0 || (!frames.empty() && frame <= frames.back())) return false;
+    frames.push_back(frame);
+    if (*end == '\0') return true;
+    if (*end != ',') return false;
+    at = end + 1;
+  }
+}
 
 // A path as given, made absolute (the run works elsewhere); false when empty.
 bool takePath(const char* given, std::string& path) {
@@ -131,6 +153,14 @@ bool takeSeed(const char* given, unsigned& seed) {
   return true;
 }
 
+bool takeFrameCount(const char* given, std::uint64_t& frames) {
+  if (given[0] < '0' || given[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  frames = std::strtoull(given, &end, 10);
+  return *end == '\0' && errno == 0 && frames > 0;
+}
+
 bool takeMinutes(const char* given, double& minutes) {
   if ((given[0] < '0' || given[0] > '9') && given[0] != '.') return false;
   char* end = nullptr;
@@ -145,13 +175,15 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    const bool valued = arg == "--scores" || arg == "--record" || arg == "--seed" || arg == "--minutes";
+    const bool valued = arg == "--scores" || arg == "--record" || arg == "--seed" || arg == "--minutes" ||
+                        arg == "--frames" || arg == "--hold";
     if (valued && value == nullptr) {
       why = arg + " needs a value";
       return false;
     }
     if (valued) ++i;
-    const bool belongs = arg == "--scores" || (play ? arg == "--window" || arg == "--partial"
+    const bool belongs = arg == "--scores" || (play ? arg == "--window" || arg == "--partial" ||
+                                                          arg == "--frames" || arg == "--hold"
                                                     : arg == "--record" || arg == "--seed" ||
                                                           arg == "--minutes" || arg == "--quiet");
     if (arg[0] == '-' && !belongs) {
@@ -160,6 +192,12 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
     }
     if (arg == "--window") {
       options.window = true;
+    } else if (arg == "--hold") {
+      if (!parseFrameList(value, options.holds)) why = "--hold wants frame numbers above 0, ascending: N[,N...]";
+    } else if (arg == "--frames") {
+      std::uint64_t frames = 0;
+      if (!takeFrameCount(value, frames)) why = "--frames wants a whole number of frames above 0";
+      options.frames = frames;
     } else if (arg == "--partial") {
       options.partial = true;
     } else if (arg == "--quiet") {
@@ -185,12 +223,30 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
   if (play && options.file.empty()) why = "play wants the replay's file name";
   if (!play && !options.seedGiven) why = "auto wants --seed";
   if (!play && options.minutes < 0.0) why = "auto wants --minutes";
+  if (!options.holds.empty() && !options.window) why = "--hold needs --window";
   return why.empty();
 }
 
 #ifdef DEZUDODI_SIM_WINDOW
-// Plays the replay in a real window at the speed it was recorded.
-Simulation::Result playInWindow(const Replay& replay) {
+// Shows the last frame until the window is asked to close.
+void holdPicture(SdlPlatform& window, std::uint64_t frame) {
+  constexpr auto kPollInterval = std::chrono::milliseconds(20);
+  // Polling first also sends the X server whatever the swap left queued.
+  InputEvent event;
+  while (window.pollEvent(event))
+    if (event.type == InputEvent::kQuit) return;
+  std::printf("holding frame %" PRIu64 "\n", frame);
+  std::fflush(stdout);
+  for (;;) {
+    while (window.pollEvent(event))
+      if (event.type == InputEvent::kQuit) return;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+// Plays the replay in a real window at the speed it was recorded, or at once to
+// each frame to hold.
+Simulation::Result playInWindow(const Replay& replay, const Options& options) {
   switch (SdlPlatform::openWindow(false)) {
     case SdlPlatform::OpenResult::kOpened:
       break;
@@ -203,13 +259,23 @@ Simulation::Result playInWindow(const Replay& replay) {
   SilentAudio silence;
   std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
   Audio* audio = sound ? static_cast<Audio*>(sound.get()) : &silence;
-  GlGraphics graphics;
+  GlGraphics graphics(GlGraphics::pathFromEnvironment());
   SdlPlatform window;
   bool started = false;
   bool hurry = false;  // the window was asked to close: finish without waiting
   std::uint32_t firstTick = 0;
+  std::uint64_t framesShown = 0;
+  std::size_t nextHold = 0;
+  const auto holdIfListed = [&] {
+    if (nextHold < options.holds.size() && framesShown == options.holds[nextHold]) {
+      holdPicture(window, framesShown);
+      ++nextHold;
+    }
+  };
   auto start = std::chrono::steady_clock::now();
   auto pace = [&](std::uint32_t sessionTicks) {
+    holdIfListed();
+    ++framesShown;  // the frame about to run
     InputEvent event;
     while (window.pollEvent(event))
       if (event.type == InputEvent::kQuit) hurry = true;
@@ -218,10 +284,12 @@ Simulation::Result playInWindow(const Replay& replay) {
       firstTick = sessionTicks;
       start = std::chrono::steady_clock::now();
     }
-    if (hurry) return;
+    if (hurry || !options.holds.empty()) return;
     std::this_thread::sleep_until(start + std::chrono::milliseconds(sessionTicks - firstTick));
   };
-  Simulation::Result result = Simulation::play(replay, &graphics, audio, pace);
+  const std::uint64_t limit = options.holds.empty() ? options.frames : options.holds.back();
+  Simulation::Result result = Simulation::play(replay, &graphics, audio, pace, limit);
+  holdIfListed();
   SdlPlatform::shutDown();
   return result;
 }
@@ -248,13 +316,13 @@ int play(const Options& options) {
   Simulation::Result result;
   if (options.window) {
 #ifdef DEZUDODI_SIM_WINDOW
-    result = playInWindow(replay);
+    result = playInWindow(replay, options);
 #else
     std::printf("this build has no window\n");
     return 1;
 #endif
   } else {
-    result = Simulation::play(replay);
+    result = Simulation::play(replay, nullptr, nullptr, nullptr, options.frames);
   }
   std::printf("%s\n", result.line().c_str());
   int status = 0;
@@ -262,7 +330,9 @@ int play(const Options& options) {
     std::printf("playback strayed: %s\n", result.error.c_str());
     status = 1;
   }
-  if (replay.ended) {
+  if (result.cut) {
+    std::printf("recorded: not compared (stopped after %" PRIu64 " frames)\n", result.frames);
+  } else if (replay.ended) {
     const bool same = result.checksum == replay.endChecksum && result.draws == replay.endDraws;
     std::printf("recorded: checksum %016" PRIx64 " draws %016" PRIx64 ": %s\n", replay.endChecksum,
                 replay.endDraws, same ? "the same" : "DIFFERENT");

@@ -9,10 +9,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+
+GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
+  const char* immediate = std::getenv("DEZUDODI_GL_IMMEDIATE");
+  const bool wanted =
+      immediate != nullptr && std::strcmp(immediate, "") != 0 && std::strcmp(immediate, "0") != 0;
+  return wanted ? DrawPath::kImmediate : DrawPath::kBatched;
+}
 
 void GlGraphics::setUpState() {
   glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
@@ -31,6 +40,7 @@ void GlGraphics::setUpImageLoader() {
 }
 
 void GlGraphics::beginFrame() {
+  if (batched_) batcher_.flush();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 320, 0, 240, -100, 100);
@@ -39,7 +49,10 @@ void GlGraphics::beginFrame() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlGraphics::endFrame() { SDL_GL_SwapBuffers(); }
+void GlGraphics::endFrame() {
+  if (batched_) batcher_.flush();
+  SDL_GL_SwapBuffers();
+}
 
 unsigned GlGraphics::loadTexture(const std::string& path) {
   GLint glSide = 0;
@@ -49,6 +62,8 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
     reportNotLoaded(path, whyUnreadable(path, "not a TGA image of at most " + std::to_string(maxSide) + " pixels a side"));
     return 0;
   }
+  // The loader binds the new texture behind the batcher's back.
+  if (batched_) batcher_.forgetState();
   // DevIL's C interface takes a non-const path.
   std::string copy = path;
   const unsigned texture = ilutGLLoadImage(copy.data());
@@ -57,11 +72,14 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
 }
 
 void GlGraphics::setNearestFilter() {
+  // Pending quads must still sample the texture as it was.
+  if (batched_) batcher_.flush();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
+  if (batched_) batcher_.forgetState();
   glBindTexture(GL_TEXTURE_2D, name);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
@@ -71,33 +89,53 @@ void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, cons
   glTexImage2D(GL_TEXTURE_2D, 0, 2, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels);
 }
 
-void GlGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
-
-void GlGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
-
-void GlGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, name); }
-
-void GlGraphics::setBlend(Blend blend) {
-  switch (blend) {
-    case Blend::kOff:
-      glDisable(GL_BLEND);
-      break;
-    case Blend::kAlpha:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case Blend::kAdditive:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-  }
+void GlGraphics::translate(float x, float y) {
+  if (batched_)
+    batcher_.translate(x, y);
+  else
+    glTranslatef(x, y, 0.0f);
 }
 
-void GlGraphics::beginQuads() { glBegin(GL_QUADS); }
+void GlGraphics::setColor(float r, float g, float b, float a) {
+  if (batched_)
+    batcher_.setColor(r, g, b, a);
+  else
+    glColor4f(r, g, b, a);
+}
+
+void GlGraphics::bindTexture(unsigned name) {
+  if (batched_)
+    batcher_.bindTexture(name);
+  else
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void GlGraphics::setBlend(Blend blend) {
+  if (batched_)
+    batcher_.setBlend(blend);
+  else
+    QuadBatcher::applyBlend(blend);
+}
+
+void GlGraphics::beginQuads() {
+  if (batched_)
+    batcher_.beginQuads();
+  else
+    glBegin(GL_QUADS);
+}
 
 void GlGraphics::vertex(float s, float t, float x, float y) {
+  if (batched_) {
+    batcher_.vertex(s, t, x, y);
+    return;
+  }
   glTexCoord2f(s, t);
   glVertex3f(x, y, 0.0f);
 }
 
-void GlGraphics::endQuads() { glEnd(); }
+void GlGraphics::endQuads() {
+  if (batched_)
+    batcher_.endQuads();
+  else
+    glEnd();
+}

@@ -1,10 +1,21 @@
 #pragma once
 
 #include "engine/Graphics.h"
+#include "engine/platform/QuadBatcher.h"
 
-// Graphics through OpenGL 1.1 immediate mode, images through DevIL's ILUT.
+// Graphics through OpenGL 1.1, images through DevIL's ILUT. Quads are batched into
+// vertex arrays (see QuadBatcher); the immediate-mode path, one glBegin/glEnd per
+// quad run, stays for comparison and for drivers that need it.
 class GlGraphics : public Graphics {
  public:
+  enum class DrawPath { kBatched, kImmediate };
+
+  explicit GlGraphics(DrawPath path = DrawPath::kBatched) : batched_(path == DrawPath::kBatched) {}
+
+  // kImmediate when the environment variable DEZUDODI_GL_IMMEDIATE is set to
+  // anything but "" or "0", else kBatched.
+  static DrawPath pathFromEnvironment();
+
   // The fixed GL state of the whole run: clear colour, no depth test or culling,
   // smooth shading, 2D textures on, the alpha blend function.
   static void setUpState();
@@ -23,4 +34,8 @@ class GlGraphics : public Graphics {
   void beginQuads() override;
   void vertex(float s, float t, float x, float y) override;
   void endQuads() override;
+
+ private:
+  bool batched_;
+  QuadBatcher batcher_;
 };

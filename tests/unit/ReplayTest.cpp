@@ -310,6 +310,24 @@ TEST(Replay, APartialReplayPlaysWhatWasWritten) {
   EXPECT_EQ(result.error, "");
 }
 
+TEST(Replay, APlaybackStoppedAtAFrameIsTheSameGameUpToThere) {
+  RecordedSession session(9, 0.3);
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(session.text, false, replay, error)) << error;
+  const Simulation::Result first = Simulation::play(replay, nullptr, nullptr, nullptr, 200);
+  const Simulation::Result again = Simulation::play(replay, nullptr, nullptr, nullptr, 200);
+  EXPECT_EQ(first.frames, 200u);
+  EXPECT_TRUE(first.cut);
+  EXPECT_EQ(first.error, "");
+  EXPECT_EQ(again.line(), first.line());
+  EXPECT_NE(first.draws, session.result.draws);
+  // A limit at or beyond the recording's end plays it all, compared as usual.
+  const Simulation::Result whole = Simulation::play(replay, nullptr, nullptr, nullptr, replay.frameCount);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(whole.line(), session.result.line());
+}
+
 TEST(Replay, PlaybackThatDisagreesWithTheRecordingSaysSo) {
   RecordedSession session(7, 0.5);
   Replay replay;

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   }
   GlGraphics::setUpState();
   GlGraphics::setUpImageLoader();
-  GlGraphics graphics;
+  GlGraphics graphics(GlGraphics::pathFromEnvironment());
   Engine engine(scripted, graphics, silence);
   std::printf("OpenGL through SDL, 640 x 480 window\n");
   report(engine, frames > 0 ? frames : 300, [] {});

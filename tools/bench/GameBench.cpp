@@ -129,7 +129,7 @@ bool openWindow() {
 int frame(int frames) {
   if (!openWindow()) return 1;
   ScriptedPlatform platform;
-  GlGraphics graphics;
+  GlGraphics graphics(GlGraphics::pathFromEnvironment());
   SilentAudio audio;
   Engine engine(platform, graphics, audio);
   g_engine = &engine;
@@ -183,7 +183,7 @@ int startup() {
   StartupTimeline::mark("sound-device");
   TimelineAudio audio(sound ? static_cast<Audio&>(*sound) : silence);
   SdlPlatform platform;
-  GlGraphics gl;
+  GlGraphics gl(GlGraphics::pathFromEnvironment());
   TimelineGraphics graphics(gl);
   g_engine = new Engine(platform, graphics, audio);
   loadScores();

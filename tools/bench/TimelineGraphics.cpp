@@ -15,7 +15,8 @@ unsigned TimelineGraphics::loadTexture(const std::string& path) {
   return name;
 }
 
-void TimelineGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
+void TimelineGraphics::uploadLuminanceAlpha(unsigned name, int width, int height,
+                                            const unsigned char* texels) {
   inner_.uploadLuminanceAlpha(name, width, height, texels);
   StartupTimeline::mark("font");
 }
