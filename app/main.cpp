@@ -1,6 +1,7 @@
 // dezudodi! -- the entry function: start-up, the frame loop, shut-down.
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 #include "app/SceneLoop.h"
@@ -36,6 +37,9 @@ void endWithoutDisplay() {
 
 int main(int argc, char** argv) {
   (void)argv;  // any argument at all means full screen; its text is not read
+  // The sound device opens on a thread of its own while the window opens: neither
+  // needs the other, and both take milliseconds the first frame would wait for.
+  std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, OpenAlAudio::open);
   switch (SdlPlatform::openWindow(argc > 1)) {
     case SdlPlatform::OpenResult::kNoVideo:
       std::printf("couldn't initialise SDL\n");
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
   GlGraphics::setUpImageLoader();
   // A machine without sound plays the game in silence.
   SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
+  std::unique_ptr<OpenAlAudio> sound = openingSound.get();
   Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
 
   // Every session is kept as a replay: the recorder passes the machine's events,

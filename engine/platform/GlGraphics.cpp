@@ -134,8 +134,10 @@ void GlGraphics::vertex(float s, float t, float x, float y) {
 }
 
 void GlGraphics::endQuads() {
-  if (batched_)
+  if (batched_) {
     batcher_.endQuads();
-  else
-    glEnd();
+    return;
+  }
+  glEnd();
+  ++immediateRuns_;
 }

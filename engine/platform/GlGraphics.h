@@ -35,7 +35,12 @@ class GlGraphics : public Graphics {
   void vertex(float s, float t, float x, float y) override;
   void endQuads() override;
 
+  // Draw calls made so far (glBegin/glEnd runs, or glDrawArrays calls when
+  // batched): what the benchmarks count.
+  unsigned long drawCalls() const { return batched_ ? batcher_.drawCalls() : immediateRuns_; }
+
  private:
   bool batched_;
+  unsigned long immediateRuns_ = 0;
   QuadBatcher batcher_;
 };

@@ -64,6 +64,7 @@ void QuadBatcher::flush() {
   glTexCoordPointer(2, GL_FLOAT, stride, &corners_[0].s);
   glColorPointer(4, GL_FLOAT, stride, &corners_[0].r);
   glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners_.size()));
+  ++drawCalls_;
   corners_.clear();
   runStart_ = 0;
 }

@@ -33,6 +33,9 @@ class QuadBatcher {
   // image loader binding its new texture, a new GL context).
   void forgetState();
 
+  // glDrawArrays calls made so far: what the benchmarks count.
+  unsigned long drawCalls() const { return drawCalls_; }
+
   // The GL calls for a blend mode, shared with the immediate-mode path.
   static void applyBlend(Graphics::Blend blend);
 
@@ -48,6 +51,7 @@ class QuadBatcher {
   std::vector<Corner> corners_;
   std::size_t runStart_ = 0;  // where the open beginQuads run starts in corners_
   float color_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  unsigned long drawCalls_ = 0;
   unsigned texture_ = 0;
   Graphics::Blend blend_ = Graphics::Blend::kOff;
   // Whether texture_ and blend_ are what GL holds; until then the next call sets them.

@@ -38,7 +38,9 @@ int displayLost(Display* display) {
 // Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
 // is no display: they scribble escape codes over the terminal and cannot give an
 // OpenGL window anyway. Only X11 can, so ask for it unless the user chose a driver.
-void preferX11() { setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0); }
+void preferX11() {
+  setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0);
+}
 }  // namespace
 
 SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
@@ -70,7 +72,9 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   return OpenResult::kOpened;
 }
 
-void SdlPlatform::shutDown() { SDL_Quit(); }
+void SdlPlatform::shutDown() {
+  SDL_Quit();
+}
 
 void SdlPlatform::whenDisplayLost(void (*lastWords)()) { g_lastWords = lastWords; }
 
@@ -104,4 +108,6 @@ bool SdlPlatform::pollEvent(InputEvent& event) {
   return true;
 }
 
-std::uint32_t SdlPlatform::ticks() { return SDL_GetTicks(); }
+std::uint32_t SdlPlatform::ticks() {
+  return SDL_GetTicks();
+}

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,7 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;      // s, the dt every measured frame gets
 constexpr double kFrameBudget = 1000.0 / 60.0;  // ms of a 60 Hz frame
 constexpr int kLateLevel = 5;                   // 0-based: shown as level 6, no banners
+constexpr int kTimedRuns = 3;                   // runs of every timed figure; the best counts
 
 // A Game well into the late levels: the field holds `people` people, one in six an
 // agitator, the rest civilians, and the wave is being played.
@@ -70,7 +72,7 @@ Game* makeLateGame(int people) {
 // Mean milliseconds of `frame` over `frames` frames, the best of three runs.
 double timeFrames(int frames, const std::function<void()>& frame, const std::function<void()>& reset) {
   double best = 0;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < kTimedRuns; ++run) {
     reset();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) frame();
@@ -146,6 +148,7 @@ int frame(int frames) {
         engine.endFrame();
       },
       reset);
+  const unsigned long callsBefore = graphics.drawCalls();
   const double late = timeFrames(
       frames,
       [&] {
@@ -155,6 +158,8 @@ int frame(int frames) {
         engine.endFrame();
       },
       reset);
+  const double callsPerFrame =
+      static_cast<double>(graphics.drawCalls() - callsBefore) / (kTimedRuns * frames);
   const int people = humansIn(*game);
   delete game;
   g_engine = nullptr;
@@ -163,6 +168,8 @@ int frame(int frames) {
   std::printf(
       "window frame, late game (level %d, 60 people, %d at the end, HUD, radar): %.3f ms = %.2fx the floor\n",
       kLateLevel + 1, people, late, late / floor);
+  std::printf("window frame, late game: %.1f draw calls a frame (%s drawing)\n", callsPerFrame,
+              GlGraphics::pathFromEnvironment() == GlGraphics::DrawPath::kBatched ? "batched" : "immediate");
   return 0;
 }
 
@@ -170,6 +177,11 @@ int frame(int frames) {
 // a mark on the start-up timeline after each step.
 int startup() {
   StartupTimeline::mark("main");
+  std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, [] {
+    std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
+    StartupTimeline::mark("sound-opened");  // on its own thread, beside the window
+    return sound;
+  });
   if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
     std::printf("couldn't open a window\n");
     return 1;
@@ -179,7 +191,7 @@ int startup() {
   GlGraphics::setUpImageLoader();
   StartupTimeline::mark("gl-state");
   SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
+  std::unique_ptr<OpenAlAudio> sound = openingSound.get();
   StartupTimeline::mark("sound-device");
   TimelineAudio audio(sound ? static_cast<Audio&>(*sound) : silence);
   SdlPlatform platform;

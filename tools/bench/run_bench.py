@@ -13,6 +13,7 @@ on this machine; none is a pass or a fail.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -75,13 +76,14 @@ def median(values):
 
 
 def print_timeline(title, runs, exit_ms):
-    """The median moment of each step over the runs, in the order the steps came,
-    with the resident memory after it."""
+    """The median moment of each step over the runs, in time order, with the
+    resident memory after it. A step on another thread shows when it ended."""
     print("start-up timeline, %s (median of %d runs):" % (title, len(runs)))
     print("  %-14s %8s %8s %10s %9s" % ("step", "ms", "+ms", "KiB", "+KiB"))
     previous_ms, previous_kib = 0.0, 0
-    for step in runs[0]:
-        at = median([run[step][0] for run in runs if step in run])
+    moments = {step: median([run[step][0] for run in runs if step in run]) for step in runs[0]}
+    for step in sorted(moments, key=moments.get):
+        at = moments[step]
         kib = median([run[step][1] for run in runs if step in run])
         print("  %-14s %8.1f %8.1f %10d %9d" % (step, at, at - previous_ms, kib, kib - previous_kib))
         previous_ms, previous_kib = at, kib
@@ -97,6 +99,19 @@ def main():
         shutil.rmtree(WORK, ignore_errors=True)
 
 
+PATHS = (("immediate", "1"), ("batched", "0"))  # DEZUDODI_GL_IMMEDIATE for each drawing path
+
+
+def figure(output, prefix, pattern):
+    """The number matched by `pattern` on the line of `output` starting with `prefix`."""
+    for line in output.splitlines():
+        if line.strip().startswith(prefix):
+            found = re.search(pattern, line)
+            if found:
+                return float(found.group(1))
+    return float("nan")
+
+
 def measure():
     if "headless" in WANTED:
         print("== headless")
@@ -107,16 +122,33 @@ def measure():
 
     server = XServer()
     env = dict(os.environ, DISPLAY=server.display, ALSOFT_DRIVERS="null")
+    summary = []
     try:
         print("== in a window under Xvfb")
-        if "frame" in WANTED:
-            print(run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=env), end="")
-        if "engine" in WANTED:
-            print(run([os.path.join(BENCH, "bench_engine_gl")], env=env), end="")
+        floors = {}
+        for path, immediate in PATHS:
+            path_env = dict(env, DEZUDODI_GL_IMMEDIATE=immediate)
+            if "frame" in WANTED:
+                print("-- %s drawing" % path)
+                output = run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=path_env)
+                print(output, end="")
+                floors[path] = figure(output, "window frame, floor", r": ([0-9.]+) ms")
+                late = figure(output, "window frame, late game", r"= ([0-9.]+)x the floor")
+                summary.append("late-game frame, %s drawing: %.2fx the floor" % (path, late))
+            if "engine" in WANTED:
+                print("-- %s drawing" % path)
+                output = run([os.path.join(BENCH, "bench_engine_gl")], env=path_env)
+                print(output, end="")
+                lines_ms = figure(output, "60 text lines", r"\(\+([-0-9.]+),") / 1000
+                ratio = " = %.2fx the floor frame" % (lines_ms / floors[path]) if path in floors else ""
+                summary.append("60 outlined text lines, %s drawing: %.2f ms%s" % (path, lines_ms, ratio))
         if "startup" in WANTED or "memory" in WANTED:
-            measure_startup(env)
+            summary += measure_startup(env)
     finally:
         server.stop()
+    print("== summary (ratios within this run)")
+    for line in summary:
+        print("  " + line)
 
 
 def measure_startup(env):
@@ -134,8 +166,12 @@ def measure_startup(env):
     game_s, bare_s = median(game_start), median(bare_start)
     print_timeline("bare SDL + GL program", bare_steps, 1000 * bare_s)
     print_timeline("game", game_steps, 1000 * game_s)
-    print("start-up to the first Menu frame: %.1f ms; bare SDL + GL window and one swap: %.1f ms; "
-          "ratio %.2f (median of %d)" % (1000 * game_s, 1000 * bare_s, game_s / bare_s, STARTS))
+    game_frame = median([steps["first-frame"][0] for steps in game_steps])
+    bare_frame = median([steps["first-frame"][0] for steps in bare_steps])
+    print("start-up to the first Menu frame on screen: %.1f ms; bare SDL + GL window to its first swap: %.1f ms; "
+          "ratio %.2f (median of %d)" % (game_frame, bare_frame, game_frame / bare_frame, STARTS))
+    print("start-up to the exit right after that frame: %.1f ms; bare program: %.1f ms; ratio %.2f"
+          % (1000 * game_s, 1000 * bare_s, game_s / bare_s))
     game_kib, bare_kib = max(game_memory), max(bare_memory)
     print("peak memory at the first Menu frame: %d KiB; bare program: %d KiB; ratio %.2f"
           % (game_kib, bare_kib, game_kib / bare_kib))
@@ -145,7 +181,10 @@ def measure_startup(env):
     _, late_kib, _ = timed_run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], env)
     print("peak memory of the late-game frame benchmark: %d KiB; ratio to the bare program %.2f"
           % (late_kib, late_kib / bare_kib))
-
+    return ["start-up to the first Menu frame: %.2fx the bare program (to exit: %.2fx)"
+            % (game_frame / bare_frame, game_s / bare_s),
+            "peak memory at the first Menu frame: %.2fx the bare program; after 5 s at the menu: %.2fx"
+            % (game_kib / bare_kib, played_kib / bare_kib)]
 
 if __name__ == "__main__":
     main()
