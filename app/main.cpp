@@ -37,6 +37,11 @@ void endWithoutDisplay() {
 
 int main(int argc, char** argv) {
   (void)argv;  // any argument at all means full screen; its text is not read
+  // Without a display the game ends before it touches the sound device.
+  if (!SdlPlatform::startVideo()) {
+    std::printf("couldn't initialise SDL\n");
+    return 1;
+  }
   // The sound device opens on a thread of its own while the window opens: neither
   // needs the other, and both take milliseconds the first frame would wait for.
   std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, OpenAlAudio::open);

@@ -43,9 +43,14 @@ void preferX11() {
 }
 }  // namespace
 
-SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
+bool SdlPlatform::startVideo() {
   preferX11();
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) return OpenResult::kNoVideo;
+  // Starting what is already started changes nothing, so openWindow may repeat it.
+  return SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) >= 0;
+}
+
+SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
+  if (!startVideo()) return OpenResult::kNoVideo;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info == nullptr) return OpenResult::kNoVideo;
   const int depth = info->vfmt->BitsPerPixel;

@@ -9,6 +9,9 @@ class SdlPlatform : public Platform {
  public:
   enum class OpenResult { kOpened, kNoVideo, kNoMode };
 
+  // Starts SDL's video (and its timer); false when there is no display. openWindow
+  // does it too: calling it first only tells sooner whether a window can open.
+  static bool startVideo();
   // Starts SDL's video and opens the 640x480 OpenGL window captioned "dezudodi!",
   // full screen when asked. On kNoMode SDL has been shut down again.
   static OpenResult openWindow(bool fullScreen);

@@ -177,6 +177,10 @@ int frame(int frames) {
 // a mark on the start-up timeline after each step.
 int startup() {
   StartupTimeline::mark("main");
+  if (!SdlPlatform::startVideo()) {
+    std::printf("couldn't open a window\n");
+    return 1;
+  }
   std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, [] {
     std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
     StartupTimeline::mark("sound-opened");  // on its own thread, beside the window
