@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/WindowIcon.h"
@@ -11,7 +12,6 @@
 namespace {
 volatile std::sig_atomic_t g_closeSignalled = 0;
 void (*g_lastWords)() = nullptr;
-XIOErrorHandler g_previousDisplayHandler = nullptr;
 
 void noteCloseSignal(int) { g_closeSignalled = 1; }
 
@@ -27,12 +27,17 @@ void closeOnSignal(int signal) {
 }
 
 // Xlib calls this when the connection to the display breaks, in the middle of
-// whatever X call found out, and ends the program once the handlers are done.
+// whatever X call found out; the program may not go on. Xlib's own ending would run
+// every library's exit handlers with the connection broken mid-call and the sound
+// device still open (OpenAL Soft asserts in its clean-up then). The session has been
+// saved by the last words, so it ends here, with Xlib's exit code.
 int displayLost(Display* display) {
   void (*lastWords)() = g_lastWords;
   g_lastWords = nullptr;
   if (lastWords != nullptr) lastWords();
-  return g_previousDisplayHandler != nullptr ? g_previousDisplayHandler(display) : 0;
+  std::fprintf(stderr, "dezudodi: lost the connection to the X server %s\n", DisplayString(display));
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 // Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
@@ -72,8 +77,8 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   SDL_ShowCursor(0);  // the game draws its own reticule
   closeOnSignal(SIGHUP);
   closeOnSignal(SIGQUIT);
-  // After SDL's own handler is in place, so that it still runs after ours.
-  g_previousDisplayHandler = XSetIOErrorHandler(displayLost);
+  // After SDL's own handler is in place, which would otherwise end the program first.
+  XSetIOErrorHandler(displayLost);
   return OpenResult::kOpened;
 }
 

@@ -40,7 +40,7 @@ def shoot_stills(immediate):
     path = "immediate" if immediate else "batched"
     frames = ",".join(str(frame) for frame in sorted(STILLS))
     session = GameSession(command=[SIM], args=["play", REPLAY, "--window", "--hold", frames],
-                          env_extra={"DEZUDODI_GL_IMMEDIATE": "1" if immediate else "0"})
+                          extra_env={"DEZUDODI_GL_IMMEDIATE": "1" if immediate else "0"})
     try:
         session.find_window()
         shots = {}

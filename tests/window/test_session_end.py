@@ -43,7 +43,7 @@ class SessionEndTest(unittest.TestCase):
         session = self.name_being_typed("gone")
         session.server.process.kill()
         session.server.process.wait(timeout=10)
-        # Xlib ends the program after saying the connection to the X server broke.
+        # The game ends as Xlib would, with 1, after saying the connection to the X server broke.
         self.assertEqual(session.wait(), 1)
         self.assertRegex(session.stderr, rb"X (connection|server)")
         rows = read_table(session.file("scores.dat"))
