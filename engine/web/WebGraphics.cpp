@@ -1,0 +1,102 @@
+#include "engine/web/WebGraphics.h"
+
+#include <GL/gl.h>
+
+#include "engine/web/StbImage.h"
+
+namespace {
+
+bool isPowerOfTwo(int size) { return size > 0 && (size & (size - 1)) == 0; }
+
+// WebGL 1 samples a texture whose sides are not powers of two only when clamped; the
+// desktop loader repeats the others, and so does this.
+void setWrap(int width, int height) {
+  const GLint wrap = isPowerOfTwo(width) && isPowerOfTwo(height) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace
+
+void WebGraphics::setUpState() {
+  glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glShadeModel(GL_SMOOTH);
+  glEnable(GL_TEXTURE_2D);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void WebGraphics::beginFrame() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 320, 0, 240, -100, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The browser shows the canvas when the frame callback returns.
+void WebGraphics::endFrame() {}
+
+unsigned WebGraphics::loadTexture(const std::string& path) {
+  StbImage image(path);
+  if (!image.loaded()) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  setWrap(image.width(), image.height());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels());
+  return name;
+}
+
+void WebGraphics::setNearestFilter() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void WebGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
+  glBindTexture(GL_TEXTURE_2D, name);
+  // WebGL knows no GL_CLAMP and no bare component count as internal format.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+               texels);
+}
+
+void WebGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
+
+void WebGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+
+void WebGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, name); }
+
+void WebGraphics::setBlend(Blend blend) {
+  switch (blend) {
+    case Blend::kOff:
+      glDisable(GL_BLEND);
+      break;
+    case Blend::kAlpha:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case Blend::kAdditive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+  }
+}
+
+void WebGraphics::beginQuads() { glBegin(GL_QUADS); }
+
+void WebGraphics::vertex(float s, float t, float x, float y) {
+  glTexCoord2f(s, t);
+  glVertex3f(x, y, 0.0f);
+}
+
+void WebGraphics::endQuads() { glEnd(); }

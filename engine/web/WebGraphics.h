@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Graphics.h"
+
+// Graphics in the browser: the same OpenGL 1.1 calls as on the desktop, run by
+// emscripten's emulation of the fixed pipeline over WebGL 1; images decoded by
+// stb_image.
+class WebGraphics : public Graphics {
+ public:
+  // The fixed GL state of the whole run, as on the desktop.
+  static void setUpState();
+
+  void beginFrame() override;
+  void endFrame() override;
+  unsigned loadTexture(const std::string& path) override;
+  void setNearestFilter() override;
+  void uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) override;
+  void translate(float x, float y) override;
+  void setColor(float r, float g, float b, float a) override;
+  void bindTexture(unsigned name) override;
+  void setBlend(Blend blend) override;
+  void beginQuads() override;
+  void vertex(float s, float t, float x, float y) override;
+  void endQuads() override;
+};

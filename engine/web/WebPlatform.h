@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Keys.h"
+#include "engine/Platform.h"
+
+// The page's canvas, its events and the clock, through the browser's SDL. That SDL
+// speaks SDL 2's event numbers and key symbols; they are translated here into the
+// SDL 1.2 numbers the Engine reads. The browser, not a loop of ours, calls each
+// frame.
+class WebPlatform : public Platform {
+ public:
+  // Opens the 640x480 WebGL canvas; false when the browser gives no GL context.
+  static bool openCanvas();
+
+  bool pollEvent(InputEvent& event) override;
+  std::uint32_t ticks() override;
+
+  // From now on the browser calls `frame(argument)` before each repaint, until
+  // stopFrames. It returns at once: the page keeps running after the entry returns.
+  static void runFrames(void (*frame)(void*), void* argument);
+  static void stopFrames();
+
+  // The browser's key symbol as the SDL 1.2 one; 0 for a key the game cannot know.
+  static int translateKey(int browserKey);
+
+  static constexpr int kCanvasWidth = 640;
+  static constexpr int kCanvasHeight = 480;
+
+ private:
+  // Which keys are down: a held key's repeated presses, which the browser sends and
+  // SDL 1.2 does not, are dropped.
+  bool keyHeld_[key::kCount] = {};
+};
