@@ -3,16 +3,20 @@
 #include <cmath>
 
 #include "behaviour/Message.h"
+#include "behaviour/StrideDirections.inc"
 #include "engine/Random.h"
 
 Talker::Talker(int spriteBase, int x, int y, bool startProtected, const Pace& pace)
     : Human(spriteBase, x, y, startProtected), pace_(pace) {}
 
 Talker::Stride Talker::drawStride() {
-  const double angle = (Random::draw() % kAngleSteps) * kAngleStep;
+  // The sine and cosine of step * kAngleStep, from a table: C libraries disagree in
+  // their last bit, and every build must walk the same.
+  const int step = Random::draw() % kAngleSteps;
   const int first = Random::draw() % kStrideSpread;
   const int length = first + Random::draw() % kStrideSpread + kStrideMinimum;
-  return {static_cast<float>(std::sin(angle) * length), static_cast<float>(std::cos(angle) * length), length};
+  return {static_cast<float>(kStrideSines[step] * length), static_cast<float>(kStrideCosines[step] * length),
+          length};
 }
 
 float Talker::drawChatTimer() const {

@@ -29,7 +29,9 @@ bool Scene::update(float dt) {
 }
 
 void Scene::draw() {
-  std::sort(entities.begin(), entities.end(),
+  // Stable: entities at the same depth keep their list order, which is also the
+  // next update's order; an unstable sort's ties differ between C++ libraries.
+  std::stable_sort(entities.begin(), entities.end(),
             [](const Entity* a, const Entity* b) { return a->depthKey() < b->depthKey(); });
   for (Entity* entity : entities) entity->drawShadow();
   for (Entity* entity : entities) entity->draw();

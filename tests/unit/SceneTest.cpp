@@ -156,3 +156,18 @@ TEST_F(SceneTest, StaleReferenceIsNotFooledByANewEntityAtTheSameAddress) {
 }
 
 }  // namespace
+
+// People at the same depth keep their list order when the scene sorts for drawing:
+// the list order is also the next update's order, so a sort that shuffled ties
+// would make the game's course depend on the C++ library it was built with.
+TEST_F(SceneTest, DrawKeepsTheListOrderOfEntitiesAtTheSameDepth) {
+  constexpr int kCrowd = 40;  // more than a sort handles by simple insertion
+  for (int i = 0; i < kCrowd; ++i) add("p" + std::to_string(i), 100 - (i % 3));  // three shared depths
+  // Farther up the field (larger y) is drawn first; ties in the order they were added.
+  Log byDepth;
+  for (int depth = 100; depth >= 98; --depth)
+    for (int i = 0; i < kCrowd; ++i)
+      if (100 - (i % 3) == depth) byDepth.push_back("p" + std::to_string(i));
+  scene.draw();
+  EXPECT_EQ(names(), byDepth);
+}
