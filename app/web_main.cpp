@@ -125,13 +125,14 @@ int main(int argc, char** argv) {
   g_session = new Session;  // lives as long as the page
   Session& session = *g_session;
   session.sound = BrowserAudio::open();
-  session.storage = std::make_unique<WebStorage>(
-      std::vector<std::string>{kScoresFile, Replay::kLastFile, Replay::kPreviousFile});
 
   const bool replaying = argc >= 3 && std::strcmp(argv[1], "--replay") == 0;
   const std::uint64_t skip =
       replaying && argc >= 5 && std::strcmp(argv[3], "--from") == 0 ? std::strtoull(argv[4], nullptr, 10) : 0;
   if (replaying ? !startReplay(session, argv[2], skip) : !startGame(session)) return 1;
+  // Made after start-up, so the table as loaded counts as saved already.
+  session.storage = std::make_unique<WebStorage>(
+      std::vector<std::string>{kScoresFile, Replay::kLastFile, Replay::kPreviousFile});
   session.loop->start();
   WebPlatform::runFrames(replaying ? replayFrame : gameFrame, nullptr);
   return 0;

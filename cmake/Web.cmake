@@ -25,6 +25,8 @@ set_target_properties(dezudodi-web PROPERTIES
 target_link_options(dezudodi-web PRIVATE
   -sLEGACY_GL_EMULATION=1 -lSDL -lGL -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
+  # The page's tests and the player's storage reach the game's files through it.
+  -sEXPORTED_RUNTIME_METHODS=FS
   "SHELL:--js-library ${WEB_DIR}/web_music.js"
   "SHELL:--pre-js ${WEB_DIR}/web_storage.js"
   "SHELL:--preload-file ${DEZUDODI_WEB_DATA}@/dezudodi")

@@ -42,15 +42,26 @@ void WebGraphics::endFrame() {}
 unsigned WebGraphics::loadTexture(const std::string& path) {
   StbImage image(path);
   if (!image.loaded()) return 0;
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  GLuint glName = 0;
+  glGenTextures(1, &glName);
+  glBindTexture(GL_TEXTURE_2D, glName);
   setWrap(image.width(), image.height());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.pixels());
-  return name;
+  return nameFor(glName);
+}
+
+unsigned WebGraphics::nameFor(unsigned glName) {
+  while (glNames_.count(nextName_) != 0) ++nextName_;
+  glNames_[nextName_] = glName;
+  return nextName_++;
+}
+
+unsigned WebGraphics::glNameOf(unsigned name) const {
+  auto found = glNames_.find(name);
+  return found != glNames_.end() ? found->second : 0;
 }
 
 void WebGraphics::setNearestFilter() {
@@ -59,7 +70,12 @@ void WebGraphics::setNearestFilter() {
 }
 
 void WebGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
-  glBindTexture(GL_TEXTURE_2D, name);
+  if (glNames_.count(name) == 0) {
+    GLuint glName = 0;
+    glGenTextures(1, &glName);
+    glNames_[name] = glName;
+  }
+  glBindTexture(GL_TEXTURE_2D, glNameOf(name));
   // WebGL knows no GL_CLAMP and no bare component count as internal format.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -74,7 +90,7 @@ void WebGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
 
 void WebGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 
-void WebGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, name); }
+void WebGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, glNameOf(name)); }
 
 void WebGraphics::setBlend(Blend blend) {
   switch (blend) {

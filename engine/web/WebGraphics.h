@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "engine/Graphics.h"
 
 // Graphics in the browser: the same OpenGL 1.1 calls as on the desktop, run by
@@ -22,4 +24,14 @@ class WebGraphics : public Graphics {
   void beginQuads() override;
   void vertex(float s, float t, float x, float y) override;
   void endQuads() override;
+
+ private:
+  // WebGL only knows textures whose names it generated, but the game chooses the
+  // font's name itself; so the game's names are this back end's own, each standing
+  // for a generated one.
+  unsigned nameFor(unsigned glName);
+  unsigned glNameOf(unsigned name) const;
+
+  std::map<unsigned, unsigned> glNames_;  // the game's name -> WebGL's
+  unsigned nextName_ = 1;
 };
