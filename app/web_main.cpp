@@ -12,12 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DrawHashGraphics.h"
-#include "app/GameChecksum.h"
 #include "app/Globals.h"
-#include "app/Replay.h"
-#include "app/ReplayPlatform.h"
-#include "app/ReplayRecorder.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
@@ -27,6 +22,11 @@
 #include "engine/web/WebGraphics.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebStorage.h"
+#include "replay/DrawHashGraphics.h"
+#include "replay/GameChecksum.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlatform.h"
+#include "replay/ReplayRecorder.h"
 #include "scenes/ScoreTable.h"
 
 namespace {

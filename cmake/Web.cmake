@@ -4,10 +4,12 @@
 # browser's own.
 #
 #   DEZUDODI_WEB_DATA   the data files built on the host (build/release/data)
-#   DEZUDODI_WEB_ICON   the page's icon, made on the host from the game's art
 
 set(DEZUDODI_WEB_DATA "" CACHE PATH "The data files to pack for the page")
-set(DEZUDODI_WEB_ICON "" CACHE FILEPATH "The page's icon (PNG)")
+if(NOT IS_DIRECTORY "${DEZUDODI_WEB_DATA}/images")
+  message(FATAL_ERROR "DEZUDODI_WEB_DATA must name the built data files (build/release/data)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/engine/web)
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 
@@ -30,14 +32,24 @@ target_link_options(dezudodi-web PRIVATE
   "SHELL:--js-library ${WEB_DIR}/web_music.js"
   "SHELL:--pre-js ${WEB_DIR}/web_storage.js"
   "SHELL:--preload-file ${DEZUDODI_WEB_DATA}@/dezudodi")
+# Packed at link time: a changed data file links the game again.
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${DEZUDODI_WEB_DATA}/*)
 set_property(TARGET dezudodi-web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js)
+  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DATA_FILES})
 
-# The page around the canvas, and its icon.
+# The page around the canvas, and its icon made from the game's art.
 configure_file(${WEB_DIR}/index.html ${SITE_DIR}/index.html COPYONLY)
-if(DEZUDODI_WEB_ICON)
-  configure_file(${DEZUDODI_WEB_ICON} ${SITE_DIR}/favicon.png COPYONLY)
-endif()
+add_custom_command(OUTPUT ${SITE_DIR}/favicon.png
+  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py
+          ${DEZUDODI_WEB_DATA}/images ${SITE_DIR}/favicon.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py ${DEZUDODI_WEB_DATA}/images/player_d.tga
+  COMMENT "Making the page's icon"
+  VERBATIM)
+add_custom_target(web-icon ALL DEPENDS ${SITE_DIR}/favicon.png)
+# What a player downloads, printed whenever the game is linked again.
+add_custom_command(TARGET dezudodi-web POST_BUILD
+  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/sizes.py ${SITE_DIR}
+  VERBATIM)
 
 # The headless runner under node, reading and writing the machine's own files.
 # Node 18 and later have fetch(), which cannot read the .wasm as a file: compile
@@ -60,3 +72,8 @@ foreach(replay autopilot-12 autopilot-26 autopilot-35)
       -P ${PROJECT_SOURCE_DIR}/tests/replays/check_golden.cmake)
   set_tests_properties(web.replay.${replay} PROPERTIES LABELS web TIMEOUT 600)
 endforeach()
+
+# The page in headless Chromium, played with the mouse and keyboard.
+add_test(NAME web.page
+  COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${SITE_DIR} ${CMAKE_BINARY_DIR}/shots)
+set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 300)
