@@ -75,7 +75,7 @@ void replayFrame(void*) {
   int frames = session.skipFrames > 0 ? kCatchUpFramesPerRepaint : 1;
   for (; frames > 0 && g_running && session.player->framesLeft(); --frames) {
     session.loop->runFrame();
-    if (session.skipFrames > 0) --session.skipFrames;
+    if (session.skipFrames > 0 && --session.skipFrames == 0) std::printf("replay: caught up\n");
   }
   if (g_running && session.player->framesLeft()) return;
   std::printf("replay ended after %llu frames\n",

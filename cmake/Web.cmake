@@ -46,10 +46,6 @@ add_custom_command(OUTPUT ${SITE_DIR}/favicon.png
   COMMENT "Making the page's icon"
   VERBATIM)
 add_custom_target(web-icon ALL DEPENDS ${SITE_DIR}/favicon.png)
-# What a player downloads, printed whenever the game is linked again.
-add_custom_command(TARGET dezudodi-web POST_BUILD
-  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/sizes.py ${SITE_DIR}
-  VERBATIM)
 
 # The headless runner under node, reading and writing the machine's own files.
 # Node 18 and later have fetch(), which cannot read the .wasm as a file: compile
