@@ -30,6 +30,14 @@ bool WavFile::load(const std::string& path) {
 }
 
 bool WavFile::parse(const std::vector<unsigned char>& bytes) {
+  if (read(bytes)) return true;
+  channels_ = 0;
+  rateHz_ = 0;
+  samples_.clear();
+  return false;
+}
+
+bool WavFile::read(const std::vector<unsigned char>& bytes) {
   channels_ = 0;
   rateHz_ = 0;
   samples_.clear();
@@ -61,7 +69,5 @@ bool WavFile::parse(const std::vector<unsigned char>& bytes) {
     }
     at = body + length + (length & 1);
   }
-  channels_ = 0;
-  rateHz_ = 0;
   return false;
 }

@@ -17,6 +17,8 @@ class WavFile {
   const std::vector<std::int16_t>& samples() const { return samples_; }  // interleaved
 
  private:
+  bool read(const std::vector<unsigned char>& bytes);
+
   int channels_ = 0;
   int rateHz_ = 0;
   std::vector<std::int16_t> samples_;

@@ -28,6 +28,8 @@ mergeInto(LibraryManager.library, {
       track.source.loop = true;
       track.source.connect(track.gain);
       track.source.start();
+      // Tracks started so far: what the page test listens for.
+      Module.dezudodiTracksStarted = (Module.dezudodiTracksStarted || 0) + 1;
     },
   },
 

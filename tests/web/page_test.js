@@ -121,6 +121,8 @@ async function main() {
     assert.ok(countIn(game, kHud, light) > 100, 'no HUD text at the lower left');
     assert.ok(countIn(menu, kHud, light) < 20, 'the menu had light text where the HUD goes');
     assert.ok(differing(menu, game) > 640 * 480 / 2, 'the game looks like the menu');
+    // The game's music: decoded by the browser and started (sound came with the click).
+    await page.waitForFunction('(Module.dezudodiTracksStarted || 0) >= 1', {timeout: 20000});
 
     // Give up: "game over", then a click leads to name entry.
     await press(page, 'Escape');
