@@ -48,7 +48,8 @@ async function keep(page, name) {
 
 async function open(browser, url) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1000, height: 800});
+  // Room for the picture at twice its size: the mouse must work in the scaled picture.
+  await page.setViewport({width: 1400, height: 1250});
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.goto(url);
@@ -100,6 +101,8 @@ async function main() {
 
     page = await open(chromium.browser, url);
     assert.strictEqual(await page.title(), 'dezudodi!');
+    const shown = await (await page.$('#canvas')).boundingBox();
+    assert.deepStrictEqual([shown.width, shown.height], [1280, 960], 'the picture is not scaled up twice');
     assert.deepStrictEqual(namesIn(Buffer.from(await savedTable(page))), low.map((row) => row.name),
         'the stored table was not brought back');
     const [restX, restY] = await pagePoint(page, 600, 470);
