@@ -62,7 +62,8 @@ void gameFrame(void*) {
   session.loop->runFrame();
   session.storage->saveIfChanged();
   if (g_running) return;
-  // Alt+F4 (or the page's close): shut down as the desktop does, and keep the files.
+  // The player quit (the menu's "quit", Alt+F4): shut down as the desktop does, and keep
+  // the files.
   const std::uint64_t liveState = GameChecksum::ofLiveState();
   session.loop->run();
   session.recorder->finish(GameChecksum::withTable(liveState), session.graphics.hash());
