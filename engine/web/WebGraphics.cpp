@@ -28,6 +28,7 @@ void WebGraphics::setUpState() {
 }
 
 void WebGraphics::beginFrame() {
+  batcher_.flush();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 320, 0, 240, -100, 100);
@@ -37,11 +38,13 @@ void WebGraphics::beginFrame() {
 }
 
 // The browser shows the canvas when the frame callback returns.
-void WebGraphics::endFrame() {}
+void WebGraphics::endFrame() { batcher_.flush(); }
 
 unsigned WebGraphics::loadTexture(const std::string& path) {
   StbImage image(path);
   if (!image.loaded()) return 0;
+  // The new texture is bound here, behind the batcher's back.
+  batcher_.forgetState();
   GLuint glName = 0;
   glGenTextures(1, &glName);
   glBindTexture(GL_TEXTURE_2D, glName);
@@ -65,6 +68,7 @@ unsigned WebGraphics::glNameOf(unsigned name) const {
 }
 
 void WebGraphics::setNearestFilter() {
+  batcher_.flush();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -75,6 +79,7 @@ void WebGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, con
     glGenTextures(1, &glName);
     glNames_[name] = glName;
   }
+  batcher_.forgetState();
   glBindTexture(GL_TEXTURE_2D, glNameOf(name));
   // WebGL knows no GL_CLAMP and no bare component count as internal format.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -86,33 +91,16 @@ void WebGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, con
                texels);
 }
 
-void WebGraphics::translate(float x, float y) { glTranslatef(x, y, 0.0f); }
+void WebGraphics::translate(float x, float y) { batcher_.translate(x, y); }
 
-void WebGraphics::setColor(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+void WebGraphics::setColor(float r, float g, float b, float a) { batcher_.setColor(r, g, b, a); }
 
-void WebGraphics::bindTexture(unsigned name) { glBindTexture(GL_TEXTURE_2D, glNameOf(name)); }
+void WebGraphics::bindTexture(unsigned name) { batcher_.bindTexture(glNameOf(name)); }
 
-void WebGraphics::setBlend(Blend blend) {
-  switch (blend) {
-    case Blend::kOff:
-      glDisable(GL_BLEND);
-      break;
-    case Blend::kAlpha:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case Blend::kAdditive:
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-  }
-}
+void WebGraphics::setBlend(Blend blend) { batcher_.setBlend(blend); }
 
-void WebGraphics::beginQuads() { glBegin(GL_QUADS); }
+void WebGraphics::beginQuads() { batcher_.beginQuads(); }
 
-void WebGraphics::vertex(float s, float t, float x, float y) {
-  glTexCoord2f(s, t);
-  glVertex3f(x, y, 0.0f);
-}
+void WebGraphics::vertex(float s, float t, float x, float y) { batcher_.vertex(s, t, x, y); }
 
-void WebGraphics::endQuads() { glEnd(); }
+void WebGraphics::endQuads() { batcher_.endQuads(); }

@@ -3,10 +3,12 @@
 #include <map>
 
 #include "engine/Graphics.h"
+#include "engine/platform/QuadBatcher.h"
 
 // Graphics in the browser: the same OpenGL 1.1 calls as on the desktop, run by
-// emscripten's emulation of the fixed pipeline over WebGL 1; images decoded by
-// stb_image.
+// emscripten's emulation of the fixed pipeline over WebGL 1, with the quads
+// gathered into vertex arrays by the desktop's QuadBatcher (each separate quad costs
+// far more there than on the desktop); images decoded by stb_image.
 class WebGraphics : public Graphics {
  public:
   // The fixed GL state of the whole run, as on the desktop.
@@ -34,4 +36,5 @@ class WebGraphics : public Graphics {
 
   std::map<unsigned, unsigned> glNames_;  // the game's name -> WebGL's
   unsigned nextName_ = 1;
+  QuadBatcher batcher_;
 };
