@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
 #include "engine/SilentAudio.h"
 #include "engine/web/BrowserAudio.h"
@@ -25,6 +25,8 @@
 #include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
 #include "replay/Replay.h"
+#include "replay/ReplayAudio.h"
+#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
 #include "replay/ReplayRecorder.h"
 #include "scenes/ScoreTable.h"
@@ -46,10 +48,12 @@ struct Session {
 
   // The game.
   std::unique_ptr<ReplayRecorder> recorder;
+  std::unique_ptr<ReplayAudioRecorder> recordedAudio;  // notes the sound layer's answers
 
   // A replay on the page.
   Replay replay;
   std::unique_ptr<ReplayPlatform> player;
+  std::unique_ptr<ReplayAudio> answering;  // answers as the recorded session's sound layer did
   std::uint64_t skipFrames = 0;
 
   Audio& audio() { return sound ? static_cast<Audio&>(*sound) : silence; }
@@ -65,7 +69,7 @@ void gameFrame(void*) {
   // The player quit (the menu's "quit", Alt+F4): shut down as the desktop does, and keep
   // the files.
   const std::uint64_t liveState = GameChecksum::ofLiveState();
-  session.loop->run();
+  session.loop->saveAndTearDown();
   session.recorder->finish(GameChecksum::withTable(liveState), session.graphics.hash());
   session.storage->save();
   WebPlatform::stopFrames();
@@ -86,7 +90,8 @@ void replayFrame(void*) {
 
 bool startGame(Session& session) {
   session.recorder = std::make_unique<ReplayRecorder>(session.machine);
-  session.engine = std::make_unique<Engine>(*session.recorder, session.graphics, session.audio());
+  session.recordedAudio = std::make_unique<ReplayAudioRecorder>(session.audio(), *session.recorder);
+  session.engine = std::make_unique<Engine>(*session.recorder, session.graphics, *session.recordedAudio);
   g_engine = session.engine.get();
   loadScores();
   session.recorder->open(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded, g_scores);
@@ -103,7 +108,9 @@ bool startReplay(Session& session, const char* path, std::uint64_t skip) {
   Random::seed(session.replay.seed);
   std::memcpy(g_scores, session.replay.scores, sizeof g_scores);
   session.player = std::make_unique<ReplayPlatform>(session.replay);
-  session.engine = std::make_unique<Engine>(*session.player, session.graphics, session.audio());
+  session.answering = std::make_unique<ReplayAudio>(
+      session.audio(), session.replay.recordsAnswers() ? session.player.get() : nullptr);
+  session.engine = std::make_unique<Engine>(*session.player, session.graphics, *session.answering);
   g_engine = session.engine.get();
   session.loop = std::make_unique<SceneLoop>(*session.engine, *session.player, makeScene);
   session.skipFrames = skip;
