@@ -44,6 +44,8 @@ void ScratchFolder::makeGuardedFolder(const std::string& name, const sigset_t& u
 void ScratchFolder::startGuardian(const sigset_t& unblocked) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return;
+  // Where there is no fork (the runner built for WebAssembly under node) the
+  // folder goes with the destructor alone.
   const pid_t child = fork();
   if (child == 0) {
     // Only calls that are safe between fork and exec. The guardian outlives a
@@ -58,7 +60,9 @@ void ScratchFolder::startGuardian(const sigset_t& unblocked) {
     dup2(ends[0], 0);
     dup2(nothing, 1);
     dup2(nothing, 2);
+#ifdef __linux__
     close_range(3, ~0U, 0);
+#endif
     execl("/bin/sh", "sh", "-c", kGuardianScript, path_.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
