@@ -4,16 +4,22 @@
 #include <future>
 #include <memory>
 
+#include "app/ComfortPlatform.h"
+#include "app/FramePacer.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
+#include "app/SettingsFile.h"
 #include "engine/DataFiles.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
+#include "engine/GamepadPlatform.h"
 #include "engine/Globals.h"
+#include "engine/NoticeGraphics.h"
 #include "engine/SilentAudio.h"
 #include "engine/platform/GlGraphics.h"
 #include "engine/platform/OpenAlAudio.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/platform/SdlWindow.h"
 #include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
 #include "replay/Replay.h"
@@ -37,6 +43,9 @@ void endWithoutDisplay() {
 
 int main(int argc, char** argv) {
   (void)argv;  // any argument at all means full screen; its text is not read
+  SettingsFile store(SettingsFile::defaultPath());
+  const Settings settings = store.load();
+  FramePacer pacer;
   // Without a display the game ends before it touches the sound device.
   if (!SdlPlatform::startVideo()) {
     std::printf("couldn't initialise SDL\n");
@@ -45,7 +54,7 @@ int main(int argc, char** argv) {
   // The sound device opens on a thread of its own while the window opens: neither
   // needs the other, and both take milliseconds the first frame would wait for.
   std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, OpenAlAudio::open);
-  switch (SdlPlatform::openWindow(argc > 1)) {
+  switch (SdlPlatform::openWindow(argc > 1 || settings.fullScreen, pacer.on())) {
     case SdlPlatform::OpenResult::kNoVideo:
       std::printf("couldn't initialise SDL\n");
       return 1;
@@ -57,6 +66,7 @@ int main(int argc, char** argv) {
   }
   GlGraphics::setUpState();
   GlGraphics::setUpImageLoader();
+  SdlPlatform::openGamepad();
   // A machine without sound plays the game in silence.
   SilentAudio silence;
   std::unique_ptr<OpenAlAudio> sound = openingSound.get();
@@ -64,12 +74,19 @@ int main(int argc, char** argv) {
 
   // Every session is kept as a replay: the recorder passes the machine's events,
   // clock and sound layer's answers through and writes them down; the drawing is
-  // fingerprinted on its way to GL so a playback can show it drew the same.
-  SdlPlatform machine;
-  ReplayRecorder platform(machine);
-  ReplayAudioRecorder recordedAudio(audio, platform);
+  // fingerprinted on its way to GL so a playback can show it drew the same. Below the
+  // recorder the gamepad becomes keys and pointer, and the player's comforts take
+  // their keys and put in their pauses, so whatever the game acts on is recorded;
+  // below the fingerprint the comforts' notices are drawn, which the game never sees.
   GlGraphics gl(GlGraphics::pathFromEnvironment());
-  DrawHashGraphics graphics(&gl);
+  NoticeGraphics notices(gl);
+  DrawHashGraphics graphics(&notices);
+  SdlWindow window(gl);
+  SdlPlatform machine;
+  GamepadPlatform gamepad(machine);
+  ComfortPlatform comforts(gamepad, window, audio, settings, &store, &notices);
+  ReplayRecorder platform(comforts);
+  ReplayAudioRecorder recordedAudio(audio, platform);
   g_engine = new Engine(platform, graphics, recordedAudio);
   // The images, samples and music say so themselves; the font is read by the Engine.
   if (!g_font.loaded()) reportNotLoaded(kFontFile, g_font.problem());
@@ -81,7 +98,10 @@ int main(int argc, char** argv) {
     loop.start();
     g_liveLoop = &loop;
     SdlPlatform::whenDisplayLost(endWithoutDisplay);
-    while (g_running) loop.runFrame();
+    while (g_running) {
+      loop.runFrame();
+      pacer.frameDone();
+    }
     g_liveLoop = nullptr;
     const std::uint64_t liveState = GameChecksum::ofLiveState();
     loop.saveAndTearDown();

@@ -25,4 +25,9 @@ class Audio {
   virtual void playStream(Stream stream, int volume) = 0;
   // Stops the stream at once and releases it; the handle is dead afterwards.
   virtual void closeStream(Stream stream) = 0;
+
+  // The player's volume levels, from 0 (silent) to 1 (as the game plays it): one for
+  // the music, one for the effects. Applies at once to what plays and to what
+  // starts later. A back end without volumes ignores it.
+  virtual void setLevels(float /*music*/, float /*effects*/) {}
 };

@@ -7,18 +7,33 @@
 // whichever back end delivers the events.
 struct InputEvent {
   enum Type : int {
+    kFocus = 1,  // the window gained or lost the keyboard, the pointer or its place on screen
     kKeyDown = 2,
     kKeyUp = 3,
     kMouseMotion = 4,
     kButtonDown = 5,
     kButtonUp = 6,
+    kStickMotion = 7,  // a gamepad's axis moved
+    kPadHat = 9,       // a gamepad's direction pad changed
+    kPadButtonDown = 10,
+    kPadButtonUp = 11,
     kQuit = 12,
   };
+  // What a focus event is about (SDL 1.2's bits); several may come at once.
+  enum Focus : int {
+    kPointerFocus = 1,
+    kInputFocus = 2,
+    kOnScreen = 4,  // lost: the window was iconified
+  };
   int type = 0;
-  int key = 0;           // key events: the key symbol
-  int button = 0;        // button events: the button number (1 left, 3 right)
-  std::uint16_t x = 0;   // motion events: window pixel, from the left
-  std::uint16_t y = 0;   // motion events: window pixel, from the top
+  int key = 0;          // key events: the key symbol
+  int button = 0;       // button events: the button number (1 left, 3 right)
+  std::uint16_t x = 0;  // motion events: window pixel, from the left
+  std::uint16_t y = 0;  // motion events: window pixel, from the top
+  int control = 0;      // gamepad events: the axis, hat or button number
+  int value = 0;        // axis: -32768..32767; hat: SDL 1.2's direction bits
+  int focus = 0;        // focus events: the Focus bits concerned
+  bool gained = false;  // focus events: gained (true) or lost
 };
 
 // The machine's event queue and clock: the real one is SDL's, tests script one.

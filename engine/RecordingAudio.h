@@ -19,6 +19,10 @@ class RecordingAudio : public Audio {
   Stream openStream(const std::string& path) override;
   void playStream(Stream stream, int volume) override;
   void closeStream(Stream stream) override;
+  void setLevels(float music, float effects) override {
+    musicLevel = music;
+    effectsLevel = effects;
+  }
 
   // Paths that fail to load or open.
   std::set<std::string> missingFiles;
@@ -29,6 +33,8 @@ class RecordingAudio : public Audio {
   int streamsClosed = 0;
   std::string playingStream;  // "" when silent
   int streamVolume = 0;
+  float musicLevel = 1.0f;
+  float effectsLevel = 1.0f;
 
  private:
   std::vector<std::string> streamPaths_;  // index = handle - 1

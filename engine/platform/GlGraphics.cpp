@@ -68,12 +68,15 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
   std::string copy = path;
   const unsigned texture = ilutGLLoadImage(copy.data());
   if (texture == 0) reportNotLoaded(path, whyUnreadable(path, "not an image the loader can read"));
+  if (texture != 0) textures_.push_back({texture, path, 0, 0, {}, false});
   return texture;
 }
 
 void GlGraphics::setNearestFilter() {
   // Pending quads must still sample the texture as it was.
   if (batched_) batcher_.flush();
+  // The filter is set on a texture just made; it is part of what is made again.
+  if (!textures_.empty()) textures_.back().nearest = true;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -87,6 +90,36 @@ void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, cons
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glTexImage2D(GL_TEXTURE_2D, 0, 2, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels);
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
+  textures_.push_back({name, "", width, height, std::vector<unsigned char>(texels, texels + bytes), false});
+}
+
+void GlGraphics::restoreTextures() {
+  if (batched_) batcher_.flush();
+  const std::vector<TextureSource> sources = std::move(textures_);
+  textures_.clear();
+  for (const TextureSource& source : sources) {
+    if (source.path.empty()) {
+      uploadLuminanceAlpha(source.name, source.width, source.height, source.texels.data());
+    } else {
+      // As ILUT made it the first time, but under the name the game already holds.
+      ILuint image = 0;
+      ilGenImages(1, &image);
+      ilBindImage(image);
+      std::string copy = source.path;
+      if (ilLoadImage(copy.data())) {
+        glBindTexture(GL_TEXTURE_2D, source.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        ilutGLTexImage(0);
+      }
+      ilDeleteImages(1, &image);
+      textures_.push_back({source.name, source.path, 0, 0, {}, false});
+    }
+    if (source.nearest) setNearestFilter();
+  }
 }
 
 void GlGraphics::translate(float x, float y) {

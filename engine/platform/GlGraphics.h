@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/Graphics.h"
 #include "engine/platform/QuadBatcher.h"
 
@@ -39,8 +42,22 @@ class GlGraphics : public Graphics {
   // batched): what the benchmarks count.
   unsigned long drawCalls() const { return batched_ ? batcher_.drawCalls() : immediateRuns_; }
 
+  // Makes every texture again under its old name, as after a change of video mode
+  // that lost the GL context: the images from their files, the font from its texels.
+  void restoreTextures();
+
  private:
   bool batched_;
   unsigned long immediateRuns_ = 0;
   QuadBatcher batcher_;
+  // What a texture was made from, to make it again.
+  struct TextureSource {
+    unsigned name;
+    std::string path;  // an image file, or "" for luminance-alpha texels
+    int width;
+    int height;
+    std::vector<unsigned char> texels;
+    bool nearest;
+  };
+  std::vector<TextureSource> textures_;
 };

@@ -77,9 +77,15 @@ bool MusicStream::fill(ALuint buffer) {
 }
 
 void MusicStream::start(float gain) {
-  alSourcef(source_, AL_GAIN, gain);
+  gain_ = gain;
+  alSourcef(source_, AL_GAIN, gain_ * level_);
   alSourcePlay(source_);
   playing_ = true;
+}
+
+void MusicStream::setLevel(float level) {
+  level_ = level;
+  alSourcef(source_, AL_GAIN, gain_ * level_);
 }
 
 void MusicStream::feed() {

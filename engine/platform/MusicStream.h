@@ -19,8 +19,10 @@ class MusicStream {
   MusicStream(const MusicStream&) = delete;
   MusicStream& operator=(const MusicStream&) = delete;
 
-  // Starts playing at `gain` (0..1).
+  // Starts playing at `gain` (0..1), times the player's level.
   void start(float gain);
+  // The player's music level (0..1), applied at once.
+  void setLevel(float level);
   // Refills the buffers the voice has played and restarts it should it have run dry.
   void feed();
 
@@ -40,4 +42,6 @@ class MusicStream {
   ALuint buffers_[kBuffers] = {};
   std::vector<short> chunk_;
   bool playing_ = false;
+  float gain_ = 1.0f;
+  float level_ = 1.0f;
 };

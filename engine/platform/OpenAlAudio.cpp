@@ -102,6 +102,7 @@ struct OpenAlAudio::State {
   ALuint voices[kVoices] = {};
   std::uint64_t voiceStarted[kVoices] = {};  // when each voice was last started, in playbacks
   std::uint64_t playbacks = 0;
+  float effectsLevel = 1.0f;  // the player's level for the effects, 0..1
 
   // Shared with the streaming thread.
   std::mutex mutex;
@@ -109,6 +110,7 @@ struct OpenAlAudio::State {
   bool stopping = false;
   std::map<Stream, std::unique_ptr<MusicStream>> streams;
   Stream lastStream = 0;
+  float musicLevel = 1.0f;  // the player's level for the music, 0..1
   std::thread feeder;
 
   ~State() {
@@ -201,6 +203,7 @@ void OpenAlAudio::playSample(Sample sample, int rateHz) {
   // The rate is the playback's own: a sample recorded at 44100 Hz and played at
   // 50000 Hz sounds higher and shorter.
   alSourcef(voice, AL_PITCH, static_cast<float>(rateHz) / static_cast<float>(loaded.rateHz));
+  alSourcef(voice, AL_GAIN, state_->effectsLevel);
   alSourcePlay(voice);
   state_->voiceStarted[voiceIndex] = ++state_->playbacks;
 }
@@ -213,6 +216,7 @@ Audio::Stream OpenAlAudio::openStream(const std::string& path) {
     return 0;
   }
   std::lock_guard<std::mutex> lock(state_->mutex);
+  stream->setLevel(state_->musicLevel);
   const Stream handle = ++state_->lastStream;
   state_->streams[handle] = std::move(stream);
   return handle;
@@ -235,4 +239,13 @@ void OpenAlAudio::closeStream(Stream stream) {
     state_->streams.erase(found);
   }
   // Released outside the lock: the streaming thread no longer knows it.
+}
+
+void OpenAlAudio::setLevels(float music, float effects) {
+  state_->effectsLevel = effects;
+  // Effects already sounding change with the rest.
+  for (ALuint voice : state_->voices) alSourcef(voice, AL_GAIN, effects);
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->musicLevel = music;
+  for (auto& entry : state_->streams) entry.second->setLevel(music);
 }

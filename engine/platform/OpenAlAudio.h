@@ -23,6 +23,7 @@ class OpenAlAudio : public Audio {
   Stream openStream(const std::string& path) override;
   void playStream(Stream stream, int volume) override;
   void closeStream(Stream stream) override;
+  void setLevels(float music, float effects) override;
 
   static constexpr int kVoices = 32;  // sound effects heard at once
 

@@ -54,7 +54,7 @@ bool SdlPlatform::startVideo() {
   return SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) >= 0;
 }
 
-SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
+SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen, bool syncToDisplay) {
   if (!startVideo()) return OpenResult::kNoVideo;
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info == nullptr) return OpenResult::kNoVideo;
@@ -65,6 +65,7 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (syncToDisplay) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
 
   WindowIcon::set();
   Uint32 flags = SDL_OPENGL | SDL_DOUBLEBUF;
@@ -84,6 +85,12 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen) {
 
 void SdlPlatform::shutDown() {
   SDL_Quit();
+}
+
+void SdlPlatform::openGamepad() {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0 || SDL_NumJoysticks() < 1) return;
+  // Left open for the whole run; SDL_Quit closes it.
+  if (SDL_JoystickOpen(0) != nullptr) SDL_JoystickEventState(SDL_ENABLE);
 }
 
 void SdlPlatform::whenDisplayLost(void (*lastWords)()) { g_lastWords = lastWords; }
@@ -111,6 +118,22 @@ bool SdlPlatform::pollEvent(InputEvent& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       event.button = sdl.button.button;
+      break;
+    case SDL_ACTIVEEVENT:
+      event.focus = sdl.active.state;
+      event.gained = sdl.active.gain != 0;
+      break;
+    case SDL_JOYAXISMOTION:
+      event.control = sdl.jaxis.axis;
+      event.value = sdl.jaxis.value;
+      break;
+    case SDL_JOYHATMOTION:
+      event.control = sdl.jhat.hat;
+      event.value = sdl.jhat.value;
+      break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      event.control = sdl.jbutton.button;
       break;
     default:
       break;

@@ -13,8 +13,11 @@ class SdlPlatform : public Platform {
   // does it too: calling it first only tells sooner whether a window can open.
   static bool startVideo();
   // Starts SDL's video and opens the 640x480 OpenGL window captioned "dezudodi!",
-  // full screen when asked. On kNoMode SDL has been shut down again.
-  static OpenResult openWindow(bool fullScreen);
+  // full screen when asked; with `syncToDisplay`, asks for buffer swaps that wait for
+  // the display. On kNoMode SDL has been shut down again.
+  static OpenResult openWindow(bool fullScreen, bool syncToDisplay = false);
+  // Opens the first gamepad, if one is plugged in, so its events come with the rest.
+  static void openGamepad();
   static void shutDown();
 
   // What must still happen when the display goes away (the X connection breaks):

@@ -15,6 +15,7 @@ import time
 
 GAME = os.environ.get("DEZUDODI_GAME", "")
 SEND_CLOSE = os.environ.get("DEZUDODI_SEND_CLOSE", "")
+OTHER_WINDOW = os.environ.get("DEZUDODI_OTHER_WINDOW", "")
 DATA = os.environ.get("DEZUDODI_DATA", "")
 SHOTS = os.environ.get("DEZUDODI_SHOTS", tempfile.gettempdir())
 
@@ -66,11 +67,11 @@ class XServer:
     a screen the size of the window keeps the pointer, and so the keyboard focus,
     inside the game's window without a window manager."""
 
-    def __init__(self):
+    def __init__(self, screen=(WIDTH, HEIGHT)):
         read_fd, write_fd = os.pipe()
         # Xvfb writes the display number it picked to -displayfd once it is ready.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % screen,
              "-noreset", "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -90,10 +91,12 @@ class XServer:
 
 class GameSession:
     def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None,
-                 prepare=None):
+                 prepare=None, screen=(WIDTH, HEIGHT)):
         """Starts `command` (the built game unless given) with `args` in a scratch
         working directory; `extra_env` adds to the game's environment only (not to
-        the X tools'), `prepare(workdir)` runs before the start."""
+        the X tools'), `prepare(workdir)` runs before the start. `screen` sizes the X
+        server's screen; a larger one than the window shows full screen apart from the
+        window (the picture centred, a black border)."""
         self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
@@ -105,18 +108,21 @@ class GameSession:
                 (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
         if prepare is not None:
             prepare(self.workdir)  # e.g. take a data file away before the game starts
-        self.server = XServer() if with_display else None
+        self.server = XServer(screen) if with_display else None
         env = dict(os.environ)
         env.pop("DISPLAY", None)
         if self.server:
             env["DISPLAY"] = self.server.display
         # Sound goes nowhere: the null back end of the sound library, no device needed.
         env["ALSOFT_DRIVERS"] = "null"
+        # The player's remembered settings stay in the scratch folder, never the user's.
+        env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
         self.env = env
         game_env = dict(env, **(extra_env or {}))
         self.process = subprocess.Popen([*(command or [GAME]), *args], cwd=self.workdir, env=game_env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = None
+        self.others = []
         self.stdout = b""
         self.stderr = b""
         self.returncode = None
@@ -204,6 +210,18 @@ class GameSession:
                            input=data, check=True, timeout=30)
         return Image.from_ppm(data)
 
+    def open_other_window(self, x, y, width, height):
+        """Another program's window on the same screen; returns (id, process). The
+        window lasts until the process's standard input is closed."""
+        process = subprocess.Popen([OTHER_WINDOW, str(x), str(y), str(width), str(height)], env=self.env,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.others.append(process)
+        return process.stdout.readline().decode().strip(), process
+
+    def focus(self, window):
+        """Gives the keyboard to `window`, as a click on it would under a window manager."""
+        self.x("xdotool", "windowfocus", "--sync", window)
+
     def request_close(self):
         subprocess.run([SEND_CLOSE, self.window], env=self.env, check=True, timeout=30)
 
@@ -225,6 +243,9 @@ class GameSession:
             return f.read()
 
     def close(self):
+        for other in self.others:
+            other.stdin.close()
+            other.wait(timeout=10)
         if self.process.poll() is None:
             self.process.kill()
             self.process.communicate()

@@ -8,6 +8,10 @@
 //                                     against the floor: clear, full-screen ground, swap
 //   bench_game startup                start-up as the game does it, to the first drawn
 //                                     Menu frame, then exit (timed from outside)
+//   bench_game loop late              in a real window, the game's own frame loop and
+//                                     pacing over the real back ends, on a late Game,
+//                                     until closed (its CPU time is read from outside;
+//                                     DEZUDODI_PACING=off runs it unpaced)
 //
 // Run it in a folder holding the data files for the window modes.
 
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FramePacer.h"
 #include "app/SceneLoop.h"
 #include "app/SceneMaker.h"
 #include "behaviour/Civvie.h"
@@ -118,8 +123,8 @@ int step(int people, int frames) {
 }
 
 #ifdef BENCH_WITH_GL
-bool openWindow() {
-  if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
+bool openWindow(bool syncToDisplay = false) {
+  if (SdlPlatform::openWindow(false, syncToDisplay) != SdlPlatform::OpenResult::kOpened) {
     std::printf("couldn't open a window\n");
     return false;
   }
@@ -215,10 +220,36 @@ int startup() {
   StartupTimeline::mark("shut-down");
   return 0;
 }
+
+// The scene loop's first scene is a late Game instead of the Menu.
+Scene* makeLateScene(int code) {
+  return code == scene_code::kMenu ? makeLateGame(60) : makeScene(code);
+}
+
+int loop() {
+  FramePacer pacer;
+  if (!openWindow(pacer.on())) return 1;
+  SdlPlatform platform;
+  GlGraphics graphics;
+  SilentAudio audio;
+  g_engine = new Engine(platform, graphics, audio);
+  {
+    SceneLoop scenes(*g_engine, platform, makeLateScene);
+    scenes.start();
+    while (g_running) {
+      scenes.runFrame();
+      pacer.frameDone();
+    }
+  }
+  delete g_engine;
+  g_engine = nullptr;
+  SdlPlatform::shutDown();
+  return 0;
+}
 #endif
 
 int usage() {
-  std::printf("usage: bench_game step PEOPLE [FRAMES] | frame [FRAMES] | startup\n");
+  std::printf("usage: bench_game step PEOPLE [FRAMES] | frame [FRAMES] | startup | loop late\n");
   return 2;
 }
 
@@ -231,6 +262,7 @@ int main(int argc, char** argv) {
 #ifdef BENCH_WITH_GL
   if (mode == "frame") return frame(argc >= 3 ? std::atoi(argv[2]) : 600);
   if (mode == "startup") return startup();
+  if (mode == "loop" && argc >= 3 && std::string(argv[2]) == "late") return loop();
 #endif
   return usage();
 }

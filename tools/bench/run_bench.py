@@ -8,8 +8,11 @@ when none is named).
 Headless: the simulation step with the game's population and with ten times it,
 and the engine's sprite and text costs. Under a private Xvfb: a late-game frame
 against the floor frame, start-up to the first Menu frame against a bare SDL + GL
-program, and the peak memory of each. Every figure is a ratio measured in this run
-on this machine; none is a pass or a fail.
+program, and the peak memory of each; and the CPU time the real game takes per
+wall-clock second on the menu and in a late game, paced as it plays and unpaced.
+Every figure is a ratio measured in this run on this machine; none is a pass or a
+fail. Everything else runs unpaced (DEZUDODI_PACING=off), so a frame's time is its
+own cost.
 """
 
 import os
@@ -29,7 +32,10 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 BENCH = os.path.join(BUILD, "tools", "bench")
 DATA = os.path.join(BUILD, "data")
 STARTS = 9  # runs of each start-up; the median counts
-PARTS = ("headless", "frame", "engine", "startup", "memory")
+PARTS = ("headless", "frame", "engine", "startup", "memory", "pacing")
+CPU_WARM_UP = 1.5  # s a program runs before its CPU time is read
+CPU_SPAN = 4.0  # s between the two readings
+TICKS = os.sysconf("SC_CLK_TCK")
 WANTED = set(sys.argv[2:]) or set(PARTS)
 WORK = DATA  # where the programs run: a scratch folder showing the data files
 
@@ -68,6 +74,34 @@ def timed_run(args, env, stop_after=None):
         if len(fields) == 4 and fields[0] == "timeline":
             timeline[fields[1]] = (float(fields[2]), int(fields[3]))
     return seconds, usage.ru_maxrss, timeline
+
+
+def cpu_seconds(pid):
+    """User and system CPU time of a process and all its threads so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime and stime
+
+
+def cpu_per_second(args, env):
+    """CPU seconds the program spends per wall-clock second, once it has started."""
+    process = subprocess.Popen(args, cwd=WORK, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(CPU_WARM_UP)
+        start_cpu, start_wall = cpu_seconds(process.pid), time.monotonic()
+        time.sleep(CPU_SPAN)
+        share = (cpu_seconds(process.pid) - start_cpu) / (time.monotonic() - start_wall)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=30)
+    return share
+
+
+def paced_against_unpaced(label, args, env):
+    paced = cpu_per_second(args, dict(env, DEZUDODI_PACING="on"))
+    unpaced = cpu_per_second(args, dict(env, DEZUDODI_PACING="off"))
+    print("CPU time per wall-clock second, %s: paced %.2f s, unpaced %.2f s; ratio %.2f"
+          % (label, paced, unpaced, paced / unpaced))
 
 
 def median(values):
@@ -121,7 +155,8 @@ def measure():
         print(run([os.path.join(BENCH, "bench_engine")]), end="")
 
     server = XServer()
-    env = dict(os.environ, DISPLAY=server.display, ALSOFT_DRIVERS="null")
+    env = dict(os.environ, DISPLAY=server.display, ALSOFT_DRIVERS="null", DEZUDODI_PACING="off",
+               XDG_CONFIG_HOME=os.path.join(WORK, "config"))
     summary = []
     try:
         print("== in a window under Xvfb")
@@ -144,6 +179,10 @@ def measure():
                 summary.append("60 outlined text lines, %s drawing: %.2f ms%s" % (path, lines_ms, ratio))
         if "startup" in WANTED or "memory" in WANTED:
             summary += measure_startup(env)
+        if "pacing" in WANTED:
+            paced_against_unpaced("the real game on the menu", [os.path.join(BUILD, "dezudodi")], env)
+            paced_against_unpaced("a late game (level 6, 60 people) in the game's own loop",
+                                  [os.path.join(BENCH, "bench_game_gl"), "loop", "late"], env)
     finally:
         server.stop()
     print("== summary (ratios within this run)")

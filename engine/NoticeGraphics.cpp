@@ -1,0 +1,44 @@
+#include "engine/NoticeGraphics.h"
+
+#include "engine/Engine.h"
+#include "engine/Font.h"
+
+void NoticeGraphics::beginFrame() {
+  shiftX_ = shiftY_ = 0.0f;
+  inner_.beginFrame();
+}
+
+void NoticeGraphics::translate(float x, float y) {
+  shiftX_ += x;
+  shiftY_ += y;
+  inner_.translate(x, y);
+}
+
+void NoticeGraphics::endFrame() {
+  if (!notice_.empty()) drawNotice();
+  inner_.endFrame();
+}
+
+// Outlined like the game's own texts. The font draws through whichever back end it
+// is given; for the notice that is the one below this, so nothing above sees it.
+void NoticeGraphics::drawNotice() {
+  if (!g_font.loaded()) return;
+  Graphics* gameSide = g_font.graphics();
+  g_font.useGraphics(&inner_);
+  inner_.translate(-shiftX_, -shiftY_);
+  const float scale = Engine::kTextScale;
+  const float x = kRight - g_font.textWidth(notice_) * scale;
+  const float y = kTop;
+  inner_.setBlend(Blend::kAlpha);
+  g_font.bindTexture();
+  inner_.setColor(0, 0, 0, kOpacity * kOpacity);
+  g_font.drawRun(notice_, scale, x - 1, y);
+  g_font.drawRun(notice_, scale, x + 1, y);
+  g_font.drawRun(notice_, scale, x, y - 1);
+  g_font.drawRun(notice_, scale, x, y + 1);
+  inner_.setColor(1, 1, 1, kOpacity);
+  g_font.drawRun(notice_, scale, x, y);
+  inner_.setColor(1, 1, 1, 1);
+  inner_.translate(shiftX_, shiftY_);
+  g_font.useGraphics(gameSide);
+}

@@ -1,0 +1,297 @@
+// A gamepad plays as the keys and the mouse: its events, turned into theirs on the
+// way in, leave the Engine's input exactly as the keys and buttons they stand for
+// would, and a game played on the pad is recorded and plays back like any other.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "app/SceneLoop.h"
+#include "app/SceneMaker.h"
+#include "engine/GamepadPlatform.h"
+#include "engine/SilentAudio.h"
+#include "replay/DrawHashGraphics.h"
+#include "replay/GameChecksum.h"
+#include "replay/Replay.h"
+#include "replay/ReplayAudioRecorder.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/Simulation.h"
+#include "scenes/Game.h"
+#include "scenes/ScoreTable.h"
+#include "tests/unit/ScratchDir.h"
+
+namespace {
+
+constexpr int kFullThrow = 32767;
+constexpr int kTriggerRest = -32768;
+
+InputEvent axis(int control, int value) {
+  InputEvent event;
+  event.type = InputEvent::kStickMotion;
+  event.control = control;
+  event.value = value;
+  return event;
+}
+
+InputEvent padButton(int control, bool down) {
+  InputEvent event;
+  event.type = down ? InputEvent::kPadButtonDown : InputEvent::kPadButtonUp;
+  event.control = control;
+  return event;
+}
+
+InputEvent hat(int bits) {
+  InputEvent event;
+  event.type = InputEvent::kPadHat;
+  event.value = bits;
+  return event;
+}
+
+// An Engine whose input comes from a pad, beside the TestWorld's own, fed by keys.
+struct PadWorld {
+  ScriptedPlatform machine;
+  GamepadPlatform pad{machine};
+  RecordingGraphics graphics;
+  RecordingAudio audio;
+  Engine engine{pad, graphics, audio};
+
+  void poll() { engine.pollInput(); }
+  void send(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) machine.push(event);
+    poll();
+  }
+};
+
+void expectSameInput(const Engine& pad, const Engine& keys, const std::string& what) {
+  for (int k = 0; k < key::kCount; ++k)
+    EXPECT_EQ(int(pad.keyState[k]), int(keys.keyState[k])) << what << ": key " << k;
+  for (int b = 0; b < button::kCount; ++b)
+    EXPECT_EQ(int(pad.buttonState[b]), int(keys.buttonState[b])) << what << ": button " << b;
+  EXPECT_EQ(pad.mouseX(), keys.mouseX()) << what;
+  EXPECT_EQ(pad.mouseY(), keys.mouseY()) << what;
+}
+
+TEST(Gamepad, EachControlGivesTheInputOfWhatItStandsFor) {
+  struct Case {
+    const char* what;
+    std::vector<InputEvent> pad;
+    std::function<void(ScriptedPlatform&)> keys;
+  };
+  const std::vector<Case> cases = {
+      {"left stick left",
+       {axis(GamepadPlatform::kLeftStickX, -kFullThrow)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kLeft); }},
+      {"left stick right",
+       {axis(GamepadPlatform::kLeftStickX, kFullThrow)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kRight); }},
+      {"left stick up",
+       {axis(GamepadPlatform::kLeftStickY, -kFullThrow)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kUp); }},
+      {"left stick down and left",
+       {axis(0, -20000), axis(1, 20000)},
+       [](ScriptedPlatform& p) {
+         p.keyDown(key::kLeft);
+         p.keyDown(key::kDown);
+       }},
+      {"direction pad right",
+       {hat(GamepadPlatform::kHatRight)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kRight); }},
+      {"direction pad up and left",
+       {hat(GamepadPlatform::kHatUp | GamepadPlatform::kHatLeft)},
+       [](ScriptedPlatform& p) {
+         p.keyDown(key::kUp);
+         p.keyDown(key::kLeft);
+       }},
+      {"right trigger",
+       {axis(GamepadPlatform::kRightTrigger, kFullThrow)},
+       [](ScriptedPlatform& p) { p.buttonDown(button::kRight); }},
+      {"left trigger",
+       {axis(GamepadPlatform::kLeftTrigger, kFullThrow)},
+       [](ScriptedPlatform& p) { p.buttonDown(button::kRight); }},
+      {"right shoulder",
+       {padButton(GamepadPlatform::kRightShoulder, true)},
+       [](ScriptedPlatform& p) { p.buttonDown(button::kRight); }},
+      {"south button",
+       {padButton(GamepadPlatform::kSouthButton, true)},
+       [](ScriptedPlatform& p) { p.buttonDown(button::kLeft); }},
+      {"start",
+       {padButton(GamepadPlatform::kStartButton, true)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kPause); }},
+      {"back",
+       {padButton(GamepadPlatform::kBackButton, true)},
+       [](ScriptedPlatform& p) { p.keyDown(key::kEscape); }},
+      // At rest, or nearly: nothing at all.
+      {"left stick in its dead zone", {axis(0, 8000), axis(1, -8000)}, [](ScriptedPlatform&) {}},
+      {"triggers at rest", {axis(2, kTriggerRest), axis(5, kTriggerRest)}, [](ScriptedPlatform&) {}},
+      {"buttons no one uses",
+       {padButton(1, true), padButton(3, true), padButton(8, true)},
+       [](ScriptedPlatform&) {}},
+  };
+  for (const Case& c : cases) {
+    PadWorld pad;
+    pad.send(c.pad);
+    TestWorld keys;
+    c.keys(keys.platform);
+    keys.poll();
+    expectSameInput(pad.engine, keys.engine, c.what);
+  }
+}
+
+TEST(Gamepad, ReleasingAControlReleasesItsKeyOnlyWhenNothingElseHoldsIt) {
+  PadWorld pad;
+  // Pushed past the press threshold, eased back between the thresholds: still walking.
+  pad.send({axis(GamepadPlatform::kLeftStickX, 20000)});
+  EXPECT_TRUE(pad.engine.keyPressed(key::kRight));
+  pad.send({axis(GamepadPlatform::kLeftStickX, 14000)});
+  EXPECT_TRUE(pad.engine.keyDown(key::kRight));
+  // The direction pad holds the same arrow: letting the stick go keeps it down.
+  pad.send({hat(GamepadPlatform::kHatRight), axis(GamepadPlatform::kLeftStickX, 0)});
+  EXPECT_TRUE(pad.engine.keyDown(key::kRight));
+  pad.send({hat(0)});
+  EXPECT_FALSE(pad.engine.keyDown(key::kRight));
+  // Swung straight across: one arrow up, the other down, in one poll.
+  pad.send({axis(GamepadPlatform::kLeftStickX, 30000)});
+  pad.send({axis(GamepadPlatform::kLeftStickX, -30000)});
+  EXPECT_FALSE(pad.engine.keyDown(key::kRight));
+  EXPECT_TRUE(pad.engine.keyPressed(key::kLeft));
+
+  // Trigger and shoulder both shoot; the button comes up when the last lets go.
+  pad.send(
+      {axis(GamepadPlatform::kRightTrigger, kFullThrow), padButton(GamepadPlatform::kLeftShoulder, true)});
+  EXPECT_TRUE(pad.engine.buttonPressed(button::kRight));
+  pad.send({axis(GamepadPlatform::kRightTrigger, kTriggerRest)});
+  EXPECT_TRUE(pad.engine.buttonDown(button::kRight));
+  pad.send({padButton(GamepadPlatform::kLeftShoulder, false)});
+  EXPECT_FALSE(pad.engine.buttonDown(button::kRight));
+}
+
+TEST(Gamepad, TheRightStickMovesThePointerAtItsSpeedFromWhereverTheMouseLeftIt) {
+  PadWorld pad;
+  const auto frames = [&pad](int count) {
+    for (int i = 0; i < count; ++i) {
+      pad.machine.advance(20);
+      pad.poll();
+    }
+  };
+  // A stick resting in its dead zone moves nothing.
+  pad.send({axis(GamepadPlatform::kRightStickX, 5000)});
+  frames(10);
+  EXPECT_EQ(pad.engine.mouseX(), Engine::kPointerStartX);
+
+  // Full throw to the right for half a second: kAimSpeed / 2 units, give or take the
+  // first poll, which only notes the push.
+  pad.send({axis(GamepadPlatform::kRightStickX, kFullThrow)});
+  frames(25);
+  const int expected = Engine::kPointerStartX + static_cast<int>(GamepadPlatform::kAimSpeed * 0.5f);
+  EXPECT_NEAR(pad.engine.mouseX(), expected, 2);
+  EXPECT_EQ(pad.engine.mouseY(), Engine::kPointerStartY);
+
+  // It stops at the edge of the screen.
+  frames(100);
+  EXPECT_EQ(pad.engine.mouseX(), 319);
+
+  // The mouse puts the pointer elsewhere; pushing up carries on from there.
+  pad.send({axis(GamepadPlatform::kRightStickX, 0)});
+  pad.machine.moveMouse(Engine::windowX(100), Engine::windowY(100));
+  pad.poll();
+  pad.send({axis(GamepadPlatform::kRightStickY, -kFullThrow)});
+  frames(5);
+  EXPECT_EQ(pad.engine.mouseX(), 100);
+  EXPECT_GT(pad.engine.mouseY(), 100);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A whole session played on the pad through the recorder: the stick aims at "play
+// game" and the south button clicks it; then the marine walks, aims and shoots,
+// pauses with start and goes on, and gives up with back.
+TEST(GamepadReplay, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
+  ScratchDir dir;
+  g_running = true;
+  g_nextScene = scene_code::kMenu;
+  g_sovietCampaign = false;
+  std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
+  g_pendingScore = ScoreEntry{};
+  g_lastRank = -1;
+  Random::seed(5);
+  Random::resetCount();
+
+  ScriptedPlatform machine;
+  GamepadPlatform pad(machine);
+  ReplayRecorder recorder(pad);
+  ASSERT_TRUE(recorder.open("pad.replay", "", 5, g_scores));
+  DrawHashGraphics graphics;
+  SilentAudio silence;
+  ReplayAudioRecorder sound(silence, recorder);
+  Engine engine(recorder, graphics, sound);
+  g_engine = &engine;
+  std::uint64_t checksum = 0;
+  int gamesSeen = 0;
+  {
+    SceneLoop loop(engine, recorder, makeScene);
+    loop.start();
+    const auto frame = [&](const std::vector<InputEvent>& events) {
+      for (const InputEvent& event : events) machine.push(event);
+      machine.advance(17);
+      loop.runFrame();
+      if (g_game != nullptr) gamesSeen = 1;
+    };
+    // Aim down at "play game" (60 units below the pointer's start) and click it.
+    frame({axis(GamepadPlatform::kRightStickY, kFullThrow)});
+    while (engine.mouseY() > 62) frame({});
+    frame({axis(GamepadPlatform::kRightStickY, 0), padButton(GamepadPlatform::kSouthButton, true)});
+    frame({padButton(GamepadPlatform::kSouthButton, false)});
+    frame({});
+    ASSERT_NE(g_game, nullptr) << "the click on \"play game\" did not start a game";
+
+    // Six seconds into the game: walk about, aim round and shoot.
+    const int walks[] = {-kFullThrow, kFullThrow};
+    for (int second = 0; second < 6; ++second) {
+      frame({axis(GamepadPlatform::kLeftStickX, walks[second % 2]),
+             axis(GamepadPlatform::kRightStickX, 20000), axis(GamepadPlatform::kRightTrigger, kFullThrow)});
+      for (int i = 0; i < 58; ++i) frame({});
+      frame(
+          {axis(GamepadPlatform::kRightStickX, -20000), axis(GamepadPlatform::kRightTrigger, kTriggerRest)});
+    }
+    frame({padButton(GamepadPlatform::kStartButton, true)});
+    frame({padButton(GamepadPlatform::kStartButton, false)});
+    EXPECT_TRUE(g_game->paused);
+    for (int i = 0; i < 30; ++i) frame({});
+    frame({padButton(GamepadPlatform::kStartButton, true)});
+    frame({padButton(GamepadPlatform::kStartButton, false)});
+    EXPECT_FALSE(g_game->paused);
+    frame({padButton(GamepadPlatform::kBackButton, true)});
+    frame({padButton(GamepadPlatform::kBackButton, false)});
+    for (int i = 0; i < 90; ++i) frame({});
+    EXPECT_EQ(g_game->state, Game::kGameOver);
+    machine.requestClose();
+    frame({});
+    checksum = GameChecksum::ofLiveState();
+    loop.run();
+  }
+  recorder.finish(GameChecksum::withTable(checksum), graphics.hash());
+  g_engine = nullptr;
+  ASSERT_EQ(gamesSeen, 1);
+
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(Replay::parse(readFile("pad.replay"), false, replay, error)) << error;
+  const Simulation::Result again = Simulation::play(replay);
+  EXPECT_EQ(again.error, "");
+  EXPECT_EQ(again.frames, replay.frameCount);
+  EXPECT_EQ(again.checksum, replay.endChecksum);
+  EXPECT_EQ(again.draws, replay.endDraws);
+}
+
+}  // namespace
