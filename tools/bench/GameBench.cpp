@@ -230,7 +230,7 @@ int loop() {
   FramePacer pacer;
   if (!openWindow(pacer.on())) return 1;
   SdlPlatform platform;
-  GlGraphics graphics;
+  GlGraphics graphics(GlGraphics::pathFromEnvironment());
   SilentAudio audio;
   g_engine = new Engine(platform, graphics, audio);
   {
