@@ -16,6 +16,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+#include "engine/platform/EffectVoices.h"
 #include "engine/platform/MusicStream.h"
 
 namespace {
@@ -49,25 +50,20 @@ void quietSoundLibraries() {
   quietAlsa();
 }
 
-struct LoadedSample {
-  ALuint buffer;
-  int rateHz;
-};
-
-// Decodes a whole file into a new buffer; false, with the reason, when it cannot.
-bool decodeSample(const std::string& path, LoadedSample& sample, std::string& problem) {
+// Decodes a whole file into the voices' samples: its handle, or 0 with the reason.
+Audio::Sample decodeSample(const std::string& path, EffectVoices& effects, std::string& problem) {
   if (!DataFile::isPlainFile(path)) {
     problem = whyUnreadable(path, "not a regular file");
-    return false;
+    return 0;
   }
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     problem = whyUnreadable(path, sf_strerror(nullptr));
-    return false;
+    return 0;
   }
   const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0;
-  std::vector<short> pcm;
+  std::vector<std::int16_t> pcm;
   sf_count_t frames = 0;
   if (usable) {
     const sf_count_t wanted = info.frames < kMaxSampleFrames ? info.frames : kMaxSampleFrames;
@@ -77,19 +73,12 @@ bool decodeSample(const std::string& path, LoadedSample& sample, std::string& pr
   sf_close(file);
   if (frames <= 0) {
     problem = usable ? "no sound could be read from it" : "neither mono nor stereo, or no sound in it";
-    return false;
+    return 0;
   }
-
-  alGenBuffers(1, &sample.buffer);
-  if (alIsBuffer(sample.buffer) != AL_TRUE) {
-    problem = "the sound library has no room for it";
-    return false;
-  }
-  const ALenum format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(sample.buffer, format, pcm.data(),
-               static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
-  sample.rateHz = info.samplerate;
-  return true;
+  const Audio::Sample sample =
+      effects.add(pcm.data(), static_cast<std::size_t>(frames), info.channels, info.samplerate);
+  if (sample == 0) problem = "the sound library has no room for it";
+  return sample;
 }
 
 }  // namespace
@@ -98,11 +87,7 @@ struct OpenAlAudio::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
 
-  std::vector<LoadedSample> samples;  // index = handle - 1
-  ALuint voices[kVoices] = {};
-  std::uint64_t voiceStarted[kVoices] = {};  // when each voice was last started, in playbacks
-  std::uint64_t playbacks = 0;
-  float effectsLevel = 1.0f;  // the player's level for the effects, 0..1
+  EffectVoices effects;
 
   // Shared with the streaming thread.
   std::mutex mutex;
@@ -124,8 +109,7 @@ struct OpenAlAudio::State {
     }
     streams.clear();
     if (context != nullptr) {
-      alDeleteSources(kVoices, voices);
-      for (const LoadedSample& sample : samples) alDeleteBuffers(1, &sample.buffer);
+      effects.release();
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -139,18 +123,6 @@ struct OpenAlAudio::State {
       wake.wait_for(lock, kFeedInterval, [this] { return stopping; });
     }
   }
-
-  // A voice that has finished, or else the one started longest ago.
-  int pickVoice() const {
-    int oldest = 0;
-    for (int i = 0; i < kVoices; ++i) {
-      ALint state = AL_STOPPED;
-      alGetSourcei(voices[i], AL_SOURCE_STATE, &state);
-      if (state != AL_PLAYING && state != AL_PAUSED) return i;
-      if (voiceStarted[i] < voiceStarted[oldest]) oldest = i;
-    }
-    return oldest;
-  }
 };
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
@@ -162,17 +134,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
   state->context = alcCreateContext(state->device, attributes);
   if (state->context == nullptr || alcMakeContextCurrent(state->context) != ALC_TRUE) return nullptr;
 
-  alGetError();
-  alGenSources(kVoices, state->voices);
-  if (alGetError() != AL_NO_ERROR) {
-    for (ALuint& voice : state->voices) voice = 0;
-    return nullptr;
-  }
-  for (ALuint voice : state->voices) {
-    // Effects are not placed in space either.
-    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice, AL_POSITION, 0, 0, 0);
-  }
+  if (!state->effects.open()) return nullptr;
   State* shared = state.get();
   state->feeder = std::thread([shared] { shared->feedStreams(); });
   return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(state)));
@@ -183,30 +145,13 @@ OpenAlAudio::OpenAlAudio(std::unique_ptr<State> state) : state_(std::move(state)
 OpenAlAudio::~OpenAlAudio() = default;
 
 Audio::Sample OpenAlAudio::loadSample(const std::string& path) {
-  LoadedSample sample{};
   std::string problem;
-  if (!decodeSample(path, sample, problem)) {
-    reportNotLoaded(path, problem);
-    return 0;
-  }
-  state_->samples.push_back(sample);
-  return static_cast<Sample>(state_->samples.size());
+  const Sample sample = decodeSample(path, state_->effects, problem);
+  if (sample == 0) reportNotLoaded(path, problem);
+  return sample;
 }
 
-void OpenAlAudio::playSample(Sample sample, int rateHz) {
-  if (sample <= 0 || sample > static_cast<Sample>(state_->samples.size()) || rateHz <= 0) return;
-  const LoadedSample& loaded = state_->samples[sample - 1];
-  const int voiceIndex = state_->pickVoice();
-  const ALuint voice = state_->voices[voiceIndex];
-  alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(loaded.buffer));
-  // The rate is the playback's own: a sample recorded at 44100 Hz and played at
-  // 50000 Hz sounds higher and shorter.
-  alSourcef(voice, AL_PITCH, static_cast<float>(rateHz) / static_cast<float>(loaded.rateHz));
-  alSourcef(voice, AL_GAIN, state_->effectsLevel);
-  alSourcePlay(voice);
-  state_->voiceStarted[voiceIndex] = ++state_->playbacks;
-}
+void OpenAlAudio::playSample(Sample sample, int rateHz) { state_->effects.play(sample, rateHz); }
 
 Audio::Stream OpenAlAudio::openStream(const std::string& path) {
   // Decoding the first chunks happens here, before the streaming thread can see it.
@@ -242,9 +187,7 @@ void OpenAlAudio::closeStream(Stream stream) {
 }
 
 void OpenAlAudio::setLevels(float music, float effects) {
-  state_->effectsLevel = effects;
-  // Effects already sounding change with the rest.
-  for (ALuint voice : state_->voices) alSourcef(voice, AL_GAIN, effects);
+  state_->effects.setLevel(effects);
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->musicLevel = music;
   for (auto& entry : state_->streams) entry.second->setLevel(music);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/platform/EffectVoices.h"
 
 // The sound layer on OpenAL Soft, with files decoded by libsndfile. Sound effects
 // play from memory on a pool of voices; the music is decoded as it plays and fed to
@@ -25,7 +26,7 @@ class OpenAlAudio : public Audio {
   void closeStream(Stream stream) override;
   void setLevels(float music, float effects) override;
 
-  static constexpr int kVoices = 32;  // sound effects heard at once
+  static constexpr int kVoices = EffectVoices::kVoices;  // sound effects heard at once
 
  private:
   struct State;

@@ -24,8 +24,6 @@ class BrowserAudio : public Audio {
   void playStream(Stream stream, int volume) override;
   void closeStream(Stream stream) override;
 
-  static constexpr int kMixRate = 44100;  // Hz, the samples' rate
-  static constexpr int kVoices = 32;      // sound effects heard at once
 
  private:
   struct State;
