@@ -169,16 +169,5 @@ void Engine::drawText(const std::string& text, int x, int y, TextAlign align, fl
 }
 
 void Engine::drawOutlined(const std::string& text, int x, int y, float alpha) {
-  graphics_.setBlend(Graphics::Blend::kAlpha);
-  g_font.bindTexture();
-  // The outline is the glyphs in black one unit off on each side, fainter than the fill.
-  graphics_.setColor(0, 0, 0, alpha * alpha);
-  const float fx = static_cast<float>(x);
-  const float fy = static_cast<float>(y);
-  g_font.drawRun(text, kTextScale, fx - 1, fy);
-  g_font.drawRun(text, kTextScale, fx + 1, fy);
-  g_font.drawRun(text, kTextScale, fx, fy - 1);
-  g_font.drawRun(text, kTextScale, fx, fy + 1);
-  graphics_.setColor(1, 1, 1, alpha);
-  g_font.drawRun(text, kTextScale, fx, fy);
+  g_font.drawOutlined(text, kTextScale, static_cast<float>(x), static_cast<float>(y), alpha);
 }

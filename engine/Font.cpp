@@ -142,6 +142,19 @@ const Glyph* Font::glyphFor(int code) const {
   return index < glyphs.size() ? &glyphs[index] : nullptr;
 }
 
+void Font::drawOutlined(const std::string& text, float scale, float x, float y, float alpha) const {
+  if (graphics_ == nullptr) return;
+  graphics_->setBlend(Graphics::Blend::kAlpha);
+  bindTexture();
+  graphics_->setColor(0, 0, 0, alpha * alpha);
+  drawRun(text, scale, x - 1, y);
+  drawRun(text, scale, x + 1, y);
+  drawRun(text, scale, x, y - 1);
+  drawRun(text, scale, x, y + 1);
+  graphics_->setColor(1, 1, 1, alpha);
+  drawRun(text, scale, x, y);
+}
+
 void Font::drawRun(const std::string& text, float scale, float x, float y) const {
   if (graphics_ == nullptr || !loaded()) return;
   graphics_->beginQuads();

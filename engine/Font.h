@@ -42,6 +42,11 @@ class Font {
   // One batch of glyph quads with (x, y) the line's top-left corner; touches no
   // colour, blend or texture state.
   void drawRun(const std::string& text, float scale, float x, float y) const;
+  // A line white with a black outline, (x, y) its top-left corner: the glyphs in
+  // black one unit off on each side, fainter than the fill, then the fill. Sets the
+  // blend, the texture and the colour (left at the fill's) even when no font is
+  // loaded, so every back end sees the same calls.
+  void drawOutlined(const std::string& text, float scale, float x, float y, float alpha) const;
 
   // Full-scale line height: the height of record number firstCode (the first
   // record's when the font holds fewer), truncated.

@@ -28,16 +28,7 @@ void NoticeGraphics::drawNotice() {
   inner_.translate(-shiftX_, -shiftY_);
   const float scale = Engine::kTextScale;
   const float x = kRight - g_font.textWidth(notice_) * scale;
-  const float y = kTop;
-  inner_.setBlend(Blend::kAlpha);
-  g_font.bindTexture();
-  inner_.setColor(0, 0, 0, kOpacity * kOpacity);
-  g_font.drawRun(notice_, scale, x - 1, y);
-  g_font.drawRun(notice_, scale, x + 1, y);
-  g_font.drawRun(notice_, scale, x, y - 1);
-  g_font.drawRun(notice_, scale, x, y + 1);
-  inner_.setColor(1, 1, 1, kOpacity);
-  g_font.drawRun(notice_, scale, x, y);
+  g_font.drawOutlined(notice_, scale, x, kTop, kOpacity);
   inner_.setColor(1, 1, 1, 1);
   inner_.translate(shiftX_, shiftY_);
   g_font.useGraphics(gameSide);
