@@ -13,9 +13,6 @@
 // until the window is asked to close, then goes on; it ends after the last. So a
 // test can look at any picture of a session.
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -29,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "replay/ProcessMemory.h"
 #include "replay/Replay.h"
 #include "replay/ScratchFolder.h"
 #include "replay/Simulation.h"
@@ -87,22 +85,6 @@ class RunFolder {
  private:
   ScratchFolder scratch_;
 };
-
-long peakKilobytes() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-long currentKilobytes() {
-  long pages = 0;
-  long resident = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct Options {
   std::string file;
@@ -360,7 +342,7 @@ int autopilot(const Options& options) {
     std::printf("minute %d: frames %" PRIu64
                 ", %s, game %d (score %d, level %d wave %d), %zu entities, %ld KiB, %.1fs wall\n",
                 minute, soFar.frames, soFar.scene.c_str(), soFar.gamesStarted, soFar.score, soFar.level,
-                soFar.wave, entities, currentKilobytes(), wall.count());
+                soFar.wave, entities, ProcessMemory::residentKilobytes(), wall.count());
     std::fflush(stdout);
   };
   const Simulation::Result result =
@@ -375,8 +357,8 @@ int autopilot(const Options& options) {
     std::printf(
         "summary: %d games, %d names typed, at most %zu entities, peak memory %ld KiB, %.1f simulated "
         "minutes in %.1fs (%.0f frames/s)\n",
-        result.gamesStarted, result.namesTyped, result.peakEntities, peakKilobytes(), result.seconds / 60.0,
-        wall.count(), result.frames / (wall.count() > 0 ? wall.count() : 1));
+        result.gamesStarted, result.namesTyped, result.peakEntities, ProcessMemory::peakKilobytes(),
+        result.seconds / 60.0, wall.count(), result.frames / (wall.count() > 0 ? wall.count() : 1));
   std::printf("%s\n", result.line().c_str());
   int status = 0;
   if (!result.recordError.empty()) {

@@ -1,10 +1,11 @@
 #include "tools/bench/StartupTimeline.h"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "replay/ProcessMemory.h"
 
 namespace {
 
@@ -22,21 +23,10 @@ long long origin() {
   return start;
 }
 
-// Resident memory now, in KiB: what each step adds shows where the peak comes from.
-long residentKilobytes() {
-  long pages = 0;
-  long resident = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 }  // namespace
 
 void StartupTimeline::mark(const char* step) {
   const double ms = (monotonicNanoseconds() - origin()) / 1.0e6;
-  std::printf("timeline %s %.2f %ld\n", step, ms, residentKilobytes());
+  std::printf("timeline %s %.2f %ld\n", step, ms, ProcessMemory::residentKilobytes());
   std::fflush(stdout);
 }
