@@ -15,6 +15,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+#include "engine/platform/GlView.h"
 
 GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
   const char* immediate = std::getenv("DEZUDODI_GL_IMMEDIATE");
@@ -23,14 +24,7 @@ GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
   return wanted ? DrawPath::kImmediate : DrawPath::kBatched;
 }
 
-void GlGraphics::setUpState() {
-  glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_TEXTURE_2D);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
+void GlGraphics::setUpState() { GlView::setUpState(); }
 
 void GlGraphics::setUpImageLoader() {
   ilInit();
@@ -41,12 +35,7 @@ void GlGraphics::setUpImageLoader() {
 
 void GlGraphics::beginFrame() {
   if (batched_) batcher_.flush();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 320, 0, 240, -100, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT);
+  GlView::startFrame();
 }
 
 void GlGraphics::endFrame() {

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "engine/platform/GlView.h"
 #include "engine/web/StbImage.h"
 
 namespace {
@@ -18,23 +19,11 @@ void setWrap(int width, int height) {
 
 }  // namespace
 
-void WebGraphics::setUpState() {
-  glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_TEXTURE_2D);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
+void WebGraphics::setUpState() { GlView::setUpState(); }
 
 void WebGraphics::beginFrame() {
   batcher_.flush();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 320, 0, 240, -100, 100);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT);
+  GlView::startFrame();
 }
 
 // The browser shows the canvas when the frame callback returns.
