@@ -1,7 +1,6 @@
 // dezudodi! -- the entry function: start-up, the frame loop, shut-down.
 
 #include <cstdio>
-#include <future>
 #include <memory>
 
 #include "app/ComfortPlatform.h"
@@ -46,14 +45,6 @@ int main(int argc, char** argv) {
   SettingsFile store(SettingsFile::defaultPath());
   const Settings settings = store.load();
   FramePacer pacer;
-  // Without a display the game ends before it touches the sound device.
-  if (!SdlPlatform::startVideo()) {
-    std::printf("couldn't initialise SDL\n");
-    return 1;
-  }
-  // The sound device opens on a thread of its own while the window opens: neither
-  // needs the other, and both take milliseconds the first frame would wait for.
-  std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, OpenAlAudio::open);
   switch (SdlPlatform::openWindow(argc > 1 || settings.fullScreen, pacer.on())) {
     case SdlPlatform::OpenResult::kNoVideo:
       std::printf("couldn't initialise SDL\n");
@@ -69,7 +60,10 @@ int main(int argc, char** argv) {
   SdlPlatform::openGamepad();
   // A machine without sound plays the game in silence.
   SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = openingSound.get();
+  // On the main thread, after the window: SDL and the sound libraries both read and
+  // set the environment while they start, and doing that from two threads at once
+  // crashed the game now and then before its window opened.
+  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
   Audio& audio = sound ? static_cast<Audio&>(*sound) : silence;
 
   // Every session is kept as a replay: the recorder passes the machine's events,

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -182,15 +181,6 @@ int frame(int frames) {
 // a mark on the start-up timeline after each step.
 int startup() {
   StartupTimeline::mark("main");
-  if (!SdlPlatform::startVideo()) {
-    std::printf("couldn't open a window\n");
-    return 1;
-  }
-  std::future<std::unique_ptr<OpenAlAudio>> openingSound = std::async(std::launch::async, [] {
-    std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
-    StartupTimeline::mark("sound-opened");  // on its own thread, beside the window
-    return sound;
-  });
   if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
     std::printf("couldn't open a window\n");
     return 1;
@@ -200,7 +190,7 @@ int startup() {
   GlGraphics::setUpImageLoader();
   StartupTimeline::mark("gl-state");
   SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = openingSound.get();
+  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
   StartupTimeline::mark("sound-device");
   TimelineAudio audio(sound ? static_cast<Audio&>(*sound) : silence);
   SdlPlatform platform;
