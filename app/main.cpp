@@ -5,8 +5,6 @@
 
 #include "app/ComfortPlatform.h"
 #include "app/FramePacer.h"
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "app/SettingsFile.h"
 #include "engine/DataFiles.h"
 #include "engine/Engine.h"
@@ -24,6 +22,8 @@
 #include "replay/Replay.h"
 #include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayRecorder.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {

@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
@@ -29,6 +27,8 @@
 #include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
 #include "replay/ReplayRecorder.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {

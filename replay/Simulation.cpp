@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
@@ -20,6 +18,8 @@
 #include "replay/ReplayRecorder.h"
 #include "scenes/Game.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "engine/GamepadPlatform.h"
 #include "engine/SilentAudio.h"
 #include "replay/DrawHashGraphics.h"
@@ -23,6 +21,8 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
 #include "scenes/Game.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 

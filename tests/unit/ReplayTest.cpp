@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Keys.h"
@@ -26,6 +24,8 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
 #include "scenes/Game.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 

@@ -3,8 +3,8 @@
 
 #include "ScratchDir.h"
 #include "TestWorld.h"
-#include "app/SceneLoop.h"
 #include "scenes/Scene.h"
+#include "scenes/SceneLoop.h"
 
 namespace {
 

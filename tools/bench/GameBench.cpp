@@ -23,8 +23,6 @@
 #include <string>
 
 #include "app/FramePacer.h"
-#include "app/SceneLoop.h"
-#include "app/SceneMaker.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
@@ -35,6 +33,8 @@
 #include "replay/DrawHashGraphics.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"
+#include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 #ifdef BENCH_WITH_GL

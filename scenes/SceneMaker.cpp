@@ -1,4 +1,4 @@
-#include "app/SceneMaker.h"
+#include "scenes/SceneMaker.h"
 
 #include "engine/Globals.h"
 #include "scenes/Game.h"

@@ -1,4 +1,4 @@
-#include "app/SceneLoop.h"
+#include "scenes/SceneLoop.h"
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
