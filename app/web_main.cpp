@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
-#include "engine/SilentAudio.h"
+#include "engine/headless/SilentAudio.h"
 #include "engine/web/BrowserAudio.h"
 #include "engine/web/WebGraphics.h"
 #include "engine/web/WebPlatform.h"

@@ -16,11 +16,11 @@ set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The browser's C library draws another rand() sequence: draw Debian's.
 target_compile_definitions(dezudodi_core PUBLIC DEZUDODI_BUILTIN_RAND)
 
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
-# The desktop's quad batcher, GL view and effect voices use only OpenGL 1.1 and OpenAL 1.1
-# calls: the browser's GL and OpenAL run them too.
-add_executable(dezudodi-web app/web_main.cpp ${WEB_SOURCES} ${PROJECT_SOURCE_DIR}/engine/platform/QuadBatcher.cpp
-  ${PROJECT_SOURCE_DIR}/engine/platform/EffectVoices.cpp ${PROJECT_SOURCE_DIR}/engine/platform/GlView.cpp)
+# engine/gl and engine/al use only OpenGL 1.1 and OpenAL 1.1 calls: the browser's GL and
+# OpenAL run them as the desktop's do.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/engine/gl/*.cpp
+  ${PROJECT_SOURCE_DIR}/engine/al/*.cpp)
+add_executable(dezudodi-web app/web_main.cpp ${WEB_SOURCES})
 target_link_libraries(dezudodi-web PRIVATE dezudodi_core)
 # stb's headers from Debian's libstb-dev; never all of /usr/include.
 target_include_directories(dezudodi-web SYSTEM PRIVATE /usr/include/stb)

@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Keys.h"
-#include "engine/ScriptedPlatform.h"
+#include "engine/headless/ScriptedPlatform.h"
 #include "entities/Player.h"
 #include "scenes/Game.h"
 #include "scenes/HighScore.h"

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "engine/platform/EffectVoices.h"
+#include "engine/al/EffectVoices.h"
 #include "engine/web/WavFile.h"
 
 // The music glue in web_music.js: the browser decodes the file and loops it.

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/platform/GlView.h"
+#include "engine/gl/GlView.h"
 #include "engine/web/StbImage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/Graphics.h"
-#include "engine/platform/QuadBatcher.h"
+#include "engine/gl/QuadBatcher.h"
 
 // Graphics in the browser: the same OpenGL 1.1 calls as on the desktop, run by
 // emscripten's emulation of the fixed pipeline over WebGL 1, with the quads

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Font.h"
-#include "engine/RecordingGraphics.h"
+#include "engine/headless/RecordingGraphics.h"
 #include "replay/ScratchFolder.h"
 
 namespace {

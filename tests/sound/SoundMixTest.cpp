@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/OpenAlAudio.h"
+#include "engine/desktop/OpenAlAudio.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "app/ComfortPlatform.h"
-#include "engine/Globals.h"
-#include "app/SettingsFile.h"
+#include "app/comforts/ComfortPlatform.h"
+#include "app/comforts/SettingsFile.h"
 #include "engine/Engine.h"
+#include "engine/Globals.h"
 #include "engine/Random.h"
-#include "engine/RecordingAudio.h"
-#include "engine/RecordingGraphics.h"
-#include "engine/ScriptedPlatform.h"
 #include "engine/Window.h"
+#include "engine/headless/RecordingAudio.h"
+#include "engine/headless/RecordingGraphics.h"
+#include "engine/headless/ScriptedPlatform.h"
 #include "scenes/Game.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/FramePacer.h"
+#include "app/comforts/FramePacer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/GamepadPlatform.h"
-#include "engine/SilentAudio.h"
+#include "app/comforts/GamepadPlatform.h"
+#include "engine/headless/SilentAudio.h"
 #include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
 #include "replay/Replay.h"

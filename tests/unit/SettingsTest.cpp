@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/SettingsFile.h"
+#include "app/comforts/Settings.h"
+#include "app/comforts/SettingsFile.h"
 #include "tests/unit/ScratchDir.h"
 
 namespace {

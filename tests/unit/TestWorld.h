@@ -5,9 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
-#include "engine/RecordingAudio.h"
-#include "engine/RecordingGraphics.h"
-#include "engine/ScriptedPlatform.h"
+#include "engine/headless/RecordingAudio.h"
+#include "engine/headless/RecordingGraphics.h"
+#include "engine/headless/ScriptedPlatform.h"
 
 // The game's machine with no machine behind it: a scripted platform, recording
 // graphics and audio, and an Engine on them installed as g_engine.

@@ -19,15 +19,15 @@
 
 #include "engine/Engine.h"
 #include "engine/Font.h"
-#include "engine/ScriptedPlatform.h"
-#include "engine/SilentAudio.h"
+#include "engine/headless/ScriptedPlatform.h"
+#include "engine/headless/SilentAudio.h"
 #include "tests/unit/FontBuilder.h"
 
 #ifdef BENCH_WITH_GL
-#include "engine/platform/GlGraphics.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/GlGraphics.h"
+#include "engine/desktop/SdlPlatform.h"
 #else
-#include "engine/RecordingGraphics.h"
+#include "engine/headless/RecordingGraphics.h"
 #endif
 
 namespace {

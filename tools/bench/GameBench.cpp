@@ -22,14 +22,14 @@
 #include <memory>
 #include <string>
 
-#include "app/FramePacer.h"
+#include "app/comforts/FramePacer.h"
 #include "behaviour/Civvie.h"
 #include "behaviour/Krasnyk.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
-#include "engine/ScriptedPlatform.h"
-#include "engine/SilentAudio.h"
+#include "engine/headless/ScriptedPlatform.h"
+#include "engine/headless/SilentAudio.h"
 #include "replay/DrawHashGraphics.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"
@@ -38,9 +38,9 @@
 #include "scenes/ScoreTable.h"
 
 #ifdef BENCH_WITH_GL
-#include "engine/platform/GlGraphics.h"
-#include "engine/platform/OpenAlAudio.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/GlGraphics.h"
+#include "engine/desktop/OpenAlAudio.h"
+#include "engine/desktop/SdlPlatform.h"
 #include "tools/bench/StartupTimeline.h"
 #include "tools/bench/TimelineAudio.h"
 #include "tools/bench/TimelineGraphics.h"

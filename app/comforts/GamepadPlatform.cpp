@@ -1,4 +1,4 @@
-#include "engine/GamepadPlatform.h"
+#include "app/comforts/GamepadPlatform.h"
 
 #include <cmath>
 

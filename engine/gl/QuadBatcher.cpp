@@ -1,4 +1,4 @@
-#include "engine/platform/QuadBatcher.h"
+#include "engine/gl/QuadBatcher.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/GlGraphics.h"
+#include "engine/desktop/GlGraphics.h"
 
 #include <GL/gl.h>
 #include <IL/il.h>
@@ -15,7 +15,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
-#include "engine/platform/GlView.h"
+#include "engine/gl/GlView.h"
 
 GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
   const char* immediate = std::getenv("DEZUDODI_GL_IMMEDIATE");

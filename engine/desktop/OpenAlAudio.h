@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "engine/platform/EffectVoices.h"
+#include "engine/al/EffectVoices.h"
 
 // The sound layer on OpenAL Soft, with files decoded by libsndfile. Sound effects
 // play from memory on a pool of voices; the music is decoded as it plays and fed to

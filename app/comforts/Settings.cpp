@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/comforts/Settings.h"
 
 #include <cstdlib>
 #include <sstream>

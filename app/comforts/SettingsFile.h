@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/Settings.h"
+#include "app/comforts/Settings.h"
 
 // The settings file, "${XDG_CONFIG_HOME:-~/.config}/dezudodi/settings". Nothing about
 // it can stop the game: a missing, empty, unreadable or garbled file gives the

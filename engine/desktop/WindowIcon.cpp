@@ -1,4 +1,4 @@
-#include "engine/platform/WindowIcon.h"
+#include "engine/desktop/WindowIcon.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/MusicStream.h"
+#include "engine/desktop/MusicStream.h"
 
 #include "engine/DataFile.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "app/Settings.h"
+#include "app/comforts/Settings.h"
 #include "engine/Platform.h"
 
 class Audio;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Graphics.h"
-#include "engine/platform/QuadBatcher.h"
+#include "engine/gl/QuadBatcher.h"
 
 // Graphics through OpenGL 1.1, images through DevIL's ILUT. Quads are batched into
 // vertex arrays (see QuadBatcher); the immediate-mode path, one glBegin/glEnd per

@@ -1,4 +1,4 @@
-#include "engine/platform/OpenAlAudio.h"
+#include "engine/desktop/OpenAlAudio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -16,8 +16,8 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
-#include "engine/platform/EffectVoices.h"
-#include "engine/platform/MusicStream.h"
+#include "engine/al/EffectVoices.h"
+#include "engine/desktop/MusicStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/ScriptedPlatform.h"
+#include "engine/headless/ScriptedPlatform.h"
 
 bool ScriptedPlatform::pollEvent(InputEvent& event) {
   if (queue_.empty()) return false;

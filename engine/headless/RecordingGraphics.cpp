@@ -1,4 +1,4 @@
-#include "engine/RecordingGraphics.h"
+#include "engine/headless/RecordingGraphics.h"
 
 unsigned RecordingGraphics::loadTexture(const std::string& path) {
   loadedPaths.push_back(path);

@@ -1,4 +1,4 @@
-#include "engine/platform/EffectVoices.h"
+#include "engine/al/EffectVoices.h"
 
 bool EffectVoices::open() {
   alGetError();

@@ -35,10 +35,10 @@
 #ifdef DEZUDODI_SIM_WINDOW
 #include <memory>
 
-#include "engine/SilentAudio.h"
-#include "engine/platform/GlGraphics.h"
-#include "engine/platform/OpenAlAudio.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/GlGraphics.h"
+#include "engine/desktop/OpenAlAudio.h"
+#include "engine/desktop/SdlPlatform.h"
+#include "engine/headless/SilentAudio.h"
 #endif
 
 namespace fs = std::filesystem;

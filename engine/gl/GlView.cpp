@@ -1,4 +1,4 @@
-#include "engine/platform/GlView.h"
+#include "engine/gl/GlView.h"
 
 #include <GL/gl.h>
 

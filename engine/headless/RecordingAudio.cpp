@@ -1,4 +1,4 @@
-#include "engine/RecordingAudio.h"
+#include "engine/headless/RecordingAudio.h"
 
 Audio::Sample RecordingAudio::loadSample(const std::string& path) {
   if (missingFiles.count(path) != 0) return 0;

@@ -1,9 +1,9 @@
-#include "engine/platform/SdlWindow.h"
+#include "engine/desktop/SdlWindow.h"
 
 #include <SDL.h>
 
-#include "engine/platform/GlGraphics.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/GlGraphics.h"
+#include "engine/desktop/SdlPlatform.h"
 
 bool SdlWindow::fullScreen() const {
   const SDL_Surface* screen = SDL_GetVideoSurface();

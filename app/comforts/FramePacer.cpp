@@ -1,4 +1,4 @@
-#include "app/FramePacer.h"
+#include "app/comforts/FramePacer.h"
 
 #include <chrono>
 #include <cstdlib>

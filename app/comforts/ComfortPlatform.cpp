@@ -1,10 +1,10 @@
-#include "app/ComfortPlatform.h"
+#include "app/comforts/ComfortPlatform.h"
 
-#include "engine/Globals.h"
-#include "app/SettingsFile.h"
+#include "app/comforts/NoticeGraphics.h"
+#include "app/comforts/SettingsFile.h"
 #include "engine/Audio.h"
+#include "engine/Globals.h"
 #include "engine/Keys.h"
-#include "engine/NoticeGraphics.h"
 #include "engine/Window.h"
 #include "scenes/Game.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlPlatform.h"
+#include "engine/desktop/SdlPlatform.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/WindowIcon.h"
+#include "engine/desktop/WindowIcon.h"
 
 namespace {
 volatile std::sig_atomic_t g_closeSignalled = 0;

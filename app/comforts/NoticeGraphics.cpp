@@ -1,4 +1,4 @@
-#include "engine/NoticeGraphics.h"
+#include "app/comforts/NoticeGraphics.h"
 
 #include "engine/Engine.h"
 #include "engine/Font.h"
