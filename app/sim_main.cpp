@@ -33,12 +33,10 @@
 #include "scenes/ScoreTable.h"
 
 #ifdef DEZUDODI_SIM_WINDOW
-#include <memory>
-
+#include "engine/desktop/DesktopScreen.h"
+#include "engine/desktop/DesktopSound.h"
 #include "engine/desktop/GlGraphics.h"
-#include "engine/desktop/OpenAlAudio.h"
 #include "engine/desktop/SdlPlatform.h"
-#include "engine/headless/SilentAudio.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -229,18 +227,11 @@ void holdPicture(SdlPlatform& window, std::uint64_t frame) {
 // Plays the replay in a real window at the speed it was recorded, or at once to
 // each frame to hold.
 Simulation::Result playInWindow(const Replay& replay, const Options& options) {
-  switch (SdlPlatform::openWindow(false)) {
-    case SdlPlatform::OpenResult::kOpened:
-      break;
-    default:
-      std::printf("couldn't open a window\n");
-      std::exit(1);
+  if (DesktopScreen::open(false) != SdlPlatform::OpenResult::kOpened) {
+    std::printf("couldn't open a window\n");
+    std::exit(1);
   }
-  GlGraphics::setUpState();
-  GlGraphics::setUpImageLoader();
-  SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
-  Audio* audio = sound ? static_cast<Audio*>(sound.get()) : &silence;
+  DesktopSound sound;
   GlGraphics graphics(GlGraphics::pathFromEnvironment());
   SdlPlatform window;
   bool started = false;
@@ -270,7 +261,7 @@ Simulation::Result playInWindow(const Replay& replay, const Options& options) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(sessionTicks - firstTick));
   };
   const std::uint64_t limit = options.holds.empty() ? options.frames : options.holds.back();
-  Simulation::Result result = Simulation::play(replay, &graphics, audio, pace, limit);
+  Simulation::Result result = Simulation::play(replay, &graphics, &sound.audio(), pace, limit);
   holdIfListed();
   SdlPlatform::shutDown();
   return result;

@@ -12,23 +12,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/Globals.h"
-#include "engine/Random.h"
 #include "engine/headless/SilentAudio.h"
 #include "engine/web/BrowserAudio.h"
 #include "engine/web/WebGraphics.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebStorage.h"
-#include "replay/DrawHashGraphics.h"
-#include "replay/GameChecksum.h"
+#include "replay/PlaybackSession.h"
+#include "replay/RecordedSession.h"
 #include "replay/Replay.h"
-#include "replay/ReplayAudio.h"
-#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
-#include "replay/ReplayRecorder.h"
-#include "scenes/SceneLoop.h"
-#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {
@@ -36,84 +29,63 @@ namespace {
 constexpr int kCatchUpFramesPerRepaint = 200;  // a replay's skipped start, run this many at a time
 
 // Everything a running page keeps between frames.
-struct Session {
+struct Page {
   SilentAudio silence;
   std::unique_ptr<BrowserAudio> sound;
   WebPlatform machine;
   WebGraphics gl;
-  DrawHashGraphics graphics{&gl};
   std::unique_ptr<WebStorage> storage;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<SceneLoop> loop;
-
-  // The game.
-  std::unique_ptr<ReplayRecorder> recorder;
-  std::unique_ptr<ReplayAudioRecorder> recordedAudio;  // notes the sound layer's answers
-
+  std::unique_ptr<RecordedSession> game;
   // A replay on the page.
   Replay replay;
-  std::unique_ptr<ReplayPlatform> player;
-  std::unique_ptr<ReplayAudio> answering;  // answers as the recorded session's sound layer did
+  std::unique_ptr<PlaybackSession> playback;
   std::uint64_t skipFrames = 0;
 
   Audio& audio() { return sound ? static_cast<Audio&>(*sound) : silence; }
 };
 
-Session* g_session = nullptr;
+Page* g_page = nullptr;
 
 void gameFrame(void*) {
-  Session& session = *g_session;
-  session.loop->runFrame();
-  session.storage->saveIfChanged();
+  Page& page = *g_page;
+  page.game->runFrame();
+  page.storage->saveIfChanged();
   if (g_running) return;
   // The player quit (the menu's "quit", Alt+F4): shut down as the desktop does, and keep
   // the files.
-  const std::uint64_t liveState = GameChecksum::ofLiveState();
-  session.loop->saveAndTearDown();
-  session.recorder->finish(GameChecksum::withTable(liveState), session.graphics.hash());
-  session.storage->save();
+  page.game->finish();
+  page.storage->save();
   WebPlatform::stopFrames();
 }
 
 void replayFrame(void*) {
-  Session& session = *g_session;
-  int frames = session.skipFrames > 0 ? kCatchUpFramesPerRepaint : 1;
-  for (; frames > 0 && g_running && session.player->framesLeft(); --frames) {
-    session.loop->runFrame();
-    if (session.skipFrames > 0 && --session.skipFrames == 0) std::printf("replay: caught up\n");
+  Page& page = *g_page;
+  const ReplayPlatform& player = page.playback->player();
+  int frames = page.skipFrames > 0 ? kCatchUpFramesPerRepaint : 1;
+  for (; frames > 0 && g_running && player.framesLeft(); --frames) {
+    page.playback->runFrame();
+    if (page.skipFrames > 0 && --page.skipFrames == 0) std::printf("replay: caught up\n");
   }
-  if (g_running && session.player->framesLeft()) return;
-  std::printf("replay ended after %llu frames\n",
-              static_cast<unsigned long long>(session.player->framesPlayed()));
+  if (g_running && player.framesLeft()) return;
+  std::printf("replay ended after %llu frames\n", static_cast<unsigned long long>(player.framesPlayed()));
   WebPlatform::stopFrames();
 }
 
-bool startGame(Session& session) {
-  session.recorder = std::make_unique<ReplayRecorder>(session.machine);
-  session.recordedAudio = std::make_unique<ReplayAudioRecorder>(session.audio(), *session.recorder);
-  session.engine = std::make_unique<Engine>(*session.recorder, session.graphics, *session.recordedAudio);
-  g_engine = session.engine.get();
-  loadScores();
-  session.recorder->open(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded, g_scores);
-  session.loop = std::make_unique<SceneLoop>(*session.engine, *session.recorder, makeScene);
+bool startGame(Page& page) {
+  page.game = std::make_unique<RecordedSession>(page.machine, &page.gl, page.audio());
+  page.game->start(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded);
   return true;
 }
 
-bool startReplay(Session& session, const char* path, std::uint64_t skip) {
+bool startReplay(Page& page, const char* path, std::uint64_t skip) {
   std::string error;
-  if (!Replay::load(path, /*partial=*/true, session.replay, error)) {
+  if (!Replay::load(path, /*partial=*/true, page.replay, error)) {
     std::printf("%s: refused: %s\n", path, error.c_str());
     return false;
   }
-  Random::seed(session.replay.seed);
-  std::memcpy(g_scores, session.replay.scores, sizeof g_scores);
-  session.player = std::make_unique<ReplayPlatform>(session.replay);
-  session.answering = std::make_unique<ReplayAudio>(
-      session.audio(), session.replay.recordsAnswers() ? session.player.get() : nullptr);
-  session.engine = std::make_unique<Engine>(*session.player, session.graphics, *session.answering);
-  g_engine = session.engine.get();
-  session.loop = std::make_unique<SceneLoop>(*session.engine, *session.player, makeScene);
-  session.skipFrames = skip;
+  page.playback = std::make_unique<PlaybackSession>(page.replay, &page.gl, page.audio());
+  page.playback->start();
+  page.skipFrames = skip;
   return true;
 }
 
@@ -130,18 +102,17 @@ int main(int argc, char** argv) {
   }
   WebGraphics::setUpState();
 
-  g_session = new Session;  // lives as long as the page
-  Session& session = *g_session;
-  session.sound = BrowserAudio::open();
+  g_page = new Page;  // lives as long as the page
+  Page& page = *g_page;
+  page.sound = BrowserAudio::open();
 
   const bool replaying = argc >= 3 && std::strcmp(argv[1], "--replay") == 0;
   const std::uint64_t skip =
       replaying && argc >= 5 && std::strcmp(argv[3], "--from") == 0 ? std::strtoull(argv[4], nullptr, 10) : 0;
-  if (replaying ? !startReplay(session, argv[2], skip) : !startGame(session)) return 1;
+  if (replaying ? !startReplay(page, argv[2], skip) : !startGame(page)) return 1;
   // Made after start-up, so the table as loaded counts as saved already.
-  session.storage = std::make_unique<WebStorage>(
+  page.storage = std::make_unique<WebStorage>(
       std::vector<std::string>{kScoresFile, Replay::kLastFile, Replay::kPreviousFile});
-  session.loop->start();
   WebPlatform::runFrames(replaying ? replayFrame : gameFrame, nullptr);
   return 0;
 }

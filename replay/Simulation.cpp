@@ -4,34 +4,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
 #include "engine/headless/ScriptedPlatform.h"
 #include "engine/headless/SilentAudio.h"
 #include "replay/Autopilot.h"
-#include "replay/DrawHashGraphics.h"
 #include "replay/GameChecksum.h"
-#include "replay/ReplayAudio.h"
-#include "replay/ReplayAudioRecorder.h"
-#include "replay/ReplayPlatform.h"
-#include "replay/ReplayRecorder.h"
+#include "replay/PlaybackSession.h"
+#include "replay/RecordedSession.h"
 #include "scenes/Game.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneLoop.h"
-#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {
 
-// The program's globals as start-up leaves them.
-void resetGlobals(unsigned seed) {
+// The program's globals as start-up leaves them, and the count of random draws.
+void resetGlobals() {
   g_running = true;
   g_nextScene = scene_code::kMenu;
   g_sovietCampaign = false;
   g_pendingScore = ScoreEntry{};
   g_lastRank = -1;
-  Random::seed(seed);
   Random::resetCount();
 }
 
@@ -49,15 +43,13 @@ class Tally {
     if (g_scene != nullptr && g_scene->entities.size() > result.peakEntities)
       result.peakEntities = g_scene->entities.size();
   }
-  // Takes the fingerprints, then lets the loop save the table and end the scene as
-  // shut-down does.
-  void finish(SceneLoop& loop, const DrawHashGraphics& graphics) {
+  // Notes the live scene, then ends the session as shut-down does.
+  template <typename Session>
+  void finish(Session& session) {
     result.scene = GameChecksum::sceneName();
-    const std::uint64_t live = GameChecksum::ofLiveState();
-    g_running = false;
-    loop.saveAndTearDown();
-    result.checksum = GameChecksum::withTable(live);
-    result.draws = graphics.hash();
+    const SessionEnd end = session.finish();
+    result.checksum = end.checksum;
+    result.draws = end.draws;
   }
 
   Simulation::Result result;
@@ -77,89 +69,71 @@ std::string Simulation::Result::line() const {
 Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audio* audio,
                                     const std::function<void(std::uint32_t)>& paceFrame,
                                     std::uint64_t frameLimit) {
-  resetGlobals(replay.seed);
-  startScoresFrom(replay.scores);
-  ReplayPlatform platform(replay);
-  DrawHashGraphics graphics(window);
+  resetGlobals();
   SilentAudio silence;
-  ReplayAudio answering(audio != nullptr ? *audio : silence, replay.recordsAnswers() ? &platform : nullptr);
-  Engine engine(platform, graphics, answering);
-  g_engine = &engine;
+  PlaybackSession session(replay, window, audio != nullptr ? *audio : silence);
+  const ReplayPlatform& platform = session.player();
   Tally tally;
-  {
-    SceneLoop loop(engine, platform, makeScene);
-    loop.start();
-    const auto belowLimit = [&] { return frameLimit == 0 || tally.result.frames < frameLimit; };
-    while (g_running && platform.framesLeft() && belowLimit()) {
-      if (paceFrame) paceFrame(platform.now());
-      loop.runFrame();
-      tally.afterFrame(loop);
-    }
-    const bool cut = g_running && platform.framesLeft() && !belowLimit();
-    const bool endedEarly = platform.framesLeft() && !cut;
-    const bool ranOn = g_running && replay.ended && !cut;
-    tally.finish(loop, graphics);
-    tally.result.cut = cut;
-    if (endedEarly)
-      tally.result.error =
-          "the game ended after " + std::to_string(tally.result.frames) + " frames, before the recording did";
-    else if (ranOn)
-      tally.result.error = "the recording ended but the game did not";
-    else if (platform.readingMismatches() != 0)
-      tally.result.error = "the game read the clock differently from the recording";
-    else if (platform.answerMismatches() != 0)
-      tally.result.error = "the game asked the sound layer differently from the recording";
+  session.start();
+  const auto belowLimit = [&] { return frameLimit == 0 || tally.result.frames < frameLimit; };
+  while (g_running && platform.framesLeft() && belowLimit()) {
+    if (paceFrame) paceFrame(platform.now());
+    session.runFrame();
+    tally.afterFrame(session.loop());
   }
-  g_engine = nullptr;
+  const bool cut = g_running && platform.framesLeft() && !belowLimit();
+  const bool endedEarly = platform.framesLeft() && !cut;
+  const bool ranOn = g_running && replay.ended && !cut;
+  tally.finish(session);
+  tally.result.cut = cut;
+  if (endedEarly)
+    tally.result.error =
+        "the game ended after " + std::to_string(tally.result.frames) + " frames, before the recording did";
+  else if (ranOn)
+    tally.result.error = "the recording ended but the game did not";
+  else if (platform.readingMismatches() != 0)
+    tally.result.error = "the game read the clock differently from the recording";
+  else if (platform.answerMismatches() != 0)
+    tally.result.error = "the game asked the sound layer differently from the recording";
   return tally.result;
 }
 
 Simulation::Result Simulation::autopilot(unsigned seed, double minutes, const std::string& recordPath,
                                          const Progress& progress) {
-  resetGlobals(seed);
-  loadScores();
+  resetGlobals();
+  Random::seed(seed);
   ScriptedPlatform machine;
-  ReplayRecorder recorder(machine);
-  if (!recordPath.empty() && !recorder.open(recordPath, "", seed, g_scores)) {
+  SilentAudio silence;
+  RecordedSession session(machine, nullptr, silence);
+  if (!session.start(recordPath, "", seed)) {
     Result refused;
-    refused.recordError = recorder.error();
+    refused.recordError = session.recorder().error();
     return refused;
   }
-  DrawHashGraphics graphics;
-  SilentAudio silence;
-  ReplayAudioRecorder sound(silence, recorder);
-  Engine engine(recorder, graphics, sound);
-  g_engine = &engine;
   Autopilot player(seed);
   Tally tally;
-  {
-    SceneLoop loop(engine, recorder, makeScene);
-    loop.start();
-    const double limit = minutes * 60.0;
-    int minute = 0;
-    float elapsed = 0.0f;
-    while (g_running) {
-      machine.advance(player.nextFrameMilliseconds());
-      if (tally.result.seconds >= limit)
-        player.quit(machine);
-      else
-        player.act(machine, elapsed);
-      loop.runFrame();
-      elapsed = loop.lastFrameTime();
-      tally.afterFrame(loop);
-      if (progress && tally.result.seconds >= 60.0 * (minute + 1)) {
-        ++minute;
-        tally.result.gamesStarted = player.gamesStarted();
-        tally.result.scene = GameChecksum::sceneName();
-        progress(minute, tally.result, g_scene != nullptr ? g_scene->entities.size() : 0);
-      }
+  const double limit = minutes * 60.0;
+  int minute = 0;
+  float elapsed = 0.0f;
+  while (g_running) {
+    machine.advance(player.nextFrameMilliseconds());
+    if (tally.result.seconds >= limit)
+      player.quit(machine);
+    else
+      player.act(machine, elapsed);
+    session.runFrame();
+    elapsed = session.loop().lastFrameTime();
+    tally.afterFrame(session.loop());
+    if (progress && tally.result.seconds >= 60.0 * (minute + 1)) {
+      ++minute;
+      tally.result.gamesStarted = player.gamesStarted();
+      tally.result.scene = GameChecksum::sceneName();
+      progress(minute, tally.result, g_scene != nullptr ? g_scene->entities.size() : 0);
     }
-    tally.finish(loop, graphics);
   }
-  recorder.finish(tally.result.checksum, tally.result.draws);
-  tally.result.recordError = recorder.error();
+  tally.finish(session);
+  tally.result.recordError = session.recorder().error();
   tally.result.gamesStarted = player.gamesStarted();
   tally.result.namesTyped = player.namesTyped();
-  g_engine = nullptr;
   return tally.result;
 }

@@ -14,15 +14,10 @@
 #include "TestWorld.h"
 #include "app/comforts/GamepadPlatform.h"
 #include "engine/headless/SilentAudio.h"
-#include "replay/DrawHashGraphics.h"
-#include "replay/GameChecksum.h"
+#include "replay/RecordedSession.h"
 #include "replay/Replay.h"
-#include "replay/ReplayAudioRecorder.h"
-#include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
 #include "scenes/Game.h"
-#include "scenes/SceneLoop.h"
-#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 
@@ -221,7 +216,6 @@ TEST(GamepadReplay, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
   g_running = true;
   g_nextScene = scene_code::kMenu;
   g_sovietCampaign = false;
-  std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
   g_pendingScore = ScoreEntry{};
   g_lastRank = -1;
   Random::seed(5);
@@ -229,27 +223,20 @@ TEST(GamepadReplay, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
 
   ScriptedPlatform machine;
   GamepadPlatform pad(machine);
-  ReplayRecorder recorder(pad);
-  ASSERT_TRUE(recorder.open("pad.replay", "", 5, g_scores));
-  DrawHashGraphics graphics;
   SilentAudio silence;
-  ReplayAudioRecorder sound(silence, recorder);
-  Engine engine(recorder, graphics, sound);
-  g_engine = &engine;
-  std::uint64_t checksum = 0;
   int gamesSeen = 0;
   {
-    SceneLoop loop(engine, recorder, makeScene);
-    loop.start();
+    RecordedSession session(pad, nullptr, silence);
+    ASSERT_TRUE(session.start("pad.replay", "", 5));
     const auto frame = [&](const std::vector<InputEvent>& events) {
       for (const InputEvent& event : events) machine.push(event);
       machine.advance(17);
-      loop.runFrame();
+      session.runFrame();
       if (g_game != nullptr) gamesSeen = 1;
     };
     // Aim down at "play game" (60 units below the pointer's start) and click it.
     frame({axis(GamepadPlatform::kRightStickY, kFullThrow)});
-    while (engine.mouseY() > 62) frame({});
+    while (g_engine->mouseY() > 62) frame({});
     frame({axis(GamepadPlatform::kRightStickY, 0), padButton(GamepadPlatform::kSouthButton, true)});
     frame({padButton(GamepadPlatform::kSouthButton, false)});
     frame({});
@@ -277,11 +264,8 @@ TEST(GamepadReplay, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
     EXPECT_EQ(g_game->state, Game::kGameOver);
     machine.requestClose();
     frame({});
-    checksum = GameChecksum::ofLiveState();
-    loop.run();
+    session.finish();
   }
-  recorder.finish(GameChecksum::withTable(checksum), graphics.hash());
-  g_engine = nullptr;
   ASSERT_EQ(gamesSeen, 1);
 
   Replay replay;

@@ -16,16 +16,12 @@
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/ScriptedPlatform.h"
 #include "replay/Autopilot.h"
-#include "replay/DrawHashGraphics.h"
-#include "replay/GameChecksum.h"
+#include "replay/RecordedSession.h"
 #include "replay/Replay.h"
-#include "replay/ReplayAudioRecorder.h"
 #include "replay/ReplayPlatform.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
 #include "scenes/Game.h"
-#include "scenes/SceneLoop.h"
-#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 
@@ -40,18 +36,18 @@ std::string readFile(const std::string& path) {
 
 // One short autopilot session, recorded; long enough to leave the menu, play and
 // shoot.
-struct RecordedSession {
+struct AutopilotRun {
   ScratchDir dir;
   Simulation::Result result;
   std::string text;
-  explicit RecordedSession(unsigned seed, double minutes = 1.5) {
+  explicit AutopilotRun(unsigned seed, double minutes = 1.5) {
     result = Simulation::autopilot(seed, minutes, "session.replay");
     text = readFile("session.replay");
   }
 };
 
 TEST(Replay, AutopilotSessionPlaysBackToTheSameGameAndDrawing) {
-  RecordedSession session(7);
+  AutopilotRun session(7);
   ASSERT_GT(session.result.frames, 1000u);
   EXPECT_EQ(session.result.scene, "Game");  // it left the menu and was playing
 
@@ -81,7 +77,7 @@ TEST(Replay, OneSeedGivesOneGameAndTwoSeedsTwo) {
 }
 
 TEST(Replay, PlaybackStartsFromTheRecordedTableWhateverTheFolderHolds) {
-  RecordedSession session(12, 0.5);
+  AutopilotRun session(12, 0.5);
   // A different table beside the player must not change the game.
   ScoreEntry other[kScoreRows] = {};
   for (ScoreEntry& row : other) row.score = 99999;
@@ -98,7 +94,7 @@ TEST(Replay, PlaybackStartsFromTheRecordedTableWhateverTheFolderHolds) {
 }
 
 TEST(Replay, IdleFramesAreWrittenAsRepeats) {
-  RecordedSession session(5, 0.5);
+  AutopilotRun session(5, 0.5);
   std::size_t lines = 0;
   for (char c : session.text) lines += c == '\n';
   EXPECT_NE(session.text.find("\n*"), std::string::npos);
@@ -110,10 +106,7 @@ TEST(Replay, IdleFramesAreWrittenAsRepeats) {
 // and the window is closed on "game over".
 std::string sessionClosedOnGameOver() {
   ScriptedPlatform machine;
-  ReplayRecorder recorder(machine);
   RecordingAudio sound;
-  ReplayAudioRecorder audio(sound, recorder);
-  DrawHashGraphics graphics;
   g_running = true;
   g_nextScene = scene_code::kMenu;
   g_sovietCampaign = false;
@@ -121,34 +114,27 @@ std::string sessionClosedOnGameOver() {
   g_lastRank = -1;
   Random::seed(Replay::kUnseeded);
   Random::resetCount();
-  std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
-  Engine engine(recorder, graphics, audio);
-  g_engine = &engine;
-  EXPECT_TRUE(recorder.open("session.replay", "", Replay::kUnseeded, g_scores));
   Autopilot player(21);
   {
-    SceneLoop loop(engine, recorder, makeScene);
-    loop.start();
+    RecordedSession session(machine, nullptr, sound);
+    EXPECT_TRUE(session.start("session.replay", "", Replay::kUnseeded));
     bool gaveUp = false;
     for (int frame = 0; frame < 20000 && g_running; ++frame) {
       machine.advance(16);
       const bool musicPlays = g_game != nullptr && sound.playingStream == kGameMusic;
       if (!gaveUp && !musicPlays) {
-        player.act(machine, loop.lastFrameTime());
+        player.act(machine, session.loop().lastFrameTime());
       } else if (!gaveUp) {
         machine.keyDown(key::kEscape);
         gaveUp = true;
       } else if (g_game != nullptr && g_game->state == Game::kGameOver && sound.playingStream.empty()) {
         machine.requestClose();
       }
-      loop.runFrame();
+      session.runFrame();
     }
     EXPECT_TRUE(gaveUp);
-    const std::uint64_t live = GameChecksum::ofLiveState();
-    loop.saveAndTearDown();
-    recorder.finish(GameChecksum::withTable(live), graphics.hash());
+    session.finish();
   }
-  g_engine = nullptr;
   return readFile("session.replay");
 }
 
@@ -174,7 +160,7 @@ TEST(Replay, APlaybackHearsTheSoundLayerAnswerAsTheSessionDid) {
 }
 
 TEST(Replay, AnOlderReplayWithoutAnswersStillPlays) {
-  RecordedSession session(9, 0.3);
+  AutopilotRun session(9, 0.3);
   std::string old = session.text;
   old.replace(0, old.find('\n'), "dezudodi-replay 1");
   for (const char* answer : {" s-", " s+"})
@@ -278,7 +264,7 @@ const Damage kDamages[] = {
 };
 
 TEST(Replay, DamagedFilesAreRefusedWithAReason) {
-  RecordedSession session(9, 0.3);
+  AutopilotRun session(9, 0.3);
   for (const Damage& damage : kDamages) {
     Replay replay;
     std::string error;
@@ -288,7 +274,7 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
 }
 
 TEST(Replay, LinesEndingInCrLfReadAsTheSame) {
-  RecordedSession session(9, 0.3);
+  AutopilotRun session(9, 0.3);
   std::string crlf;
   for (char c : session.text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   Replay replay;
@@ -298,7 +284,7 @@ TEST(Replay, LinesEndingInCrLfReadAsTheSame) {
 }
 
 TEST(Replay, APartialReplayPlaysWhatWasWritten) {
-  RecordedSession session(9, 0.3);
+  AutopilotRun session(9, 0.3);
   const std::string cut = session.text.substr(0, session.text.size() * 2 / 3);
   Replay replay;
   std::string error;
@@ -311,7 +297,7 @@ TEST(Replay, APartialReplayPlaysWhatWasWritten) {
 }
 
 TEST(Replay, APlaybackStoppedAtAFrameIsTheSameGameUpToThere) {
-  RecordedSession session(9, 0.3);
+  AutopilotRun session(9, 0.3);
   Replay replay;
   std::string error;
   ASSERT_TRUE(Replay::parse(session.text, false, replay, error)) << error;
@@ -329,7 +315,7 @@ TEST(Replay, APlaybackStoppedAtAFrameIsTheSameGameUpToThere) {
 }
 
 TEST(Replay, PlaybackThatDisagreesWithTheRecordingSaysSo) {
-  RecordedSession session(7, 0.5);
+  AutopilotRun session(7, 0.5);
   Replay replay;
   std::string error;
   ASSERT_TRUE(Replay::parse(session.text, false, replay, error)) << error;

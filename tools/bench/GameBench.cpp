@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/comforts/FramePacer.h"
@@ -31,6 +30,8 @@
 #include "engine/headless/ScriptedPlatform.h"
 #include "engine/headless/SilentAudio.h"
 #include "replay/DrawHashGraphics.h"
+#include "replay/RecordedSession.h"
+#include "replay/Replay.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"
 #include "scenes/SceneLoop.h"
@@ -38,8 +39,9 @@
 #include "scenes/ScoreTable.h"
 
 #ifdef BENCH_WITH_GL
+#include "engine/desktop/DesktopScreen.h"
+#include "engine/desktop/DesktopSound.h"
 #include "engine/desktop/GlGraphics.h"
-#include "engine/desktop/OpenAlAudio.h"
 #include "engine/desktop/SdlPlatform.h"
 #include "tools/bench/StartupTimeline.h"
 #include "tools/bench/TimelineAudio.h"
@@ -123,13 +125,9 @@ int step(int people, int frames) {
 
 #ifdef BENCH_WITH_GL
 bool openWindow(bool syncToDisplay = false) {
-  if (SdlPlatform::openWindow(false, syncToDisplay) != SdlPlatform::OpenResult::kOpened) {
-    std::printf("couldn't open a window\n");
-    return false;
-  }
-  GlGraphics::setUpState();
-  GlGraphics::setUpImageLoader();
-  return true;
+  if (DesktopScreen::open(false, syncToDisplay) == SdlPlatform::OpenResult::kOpened) return true;
+  std::printf("couldn't open a window\n");
+  return false;
 }
 
 int frame(int frames) {
@@ -181,31 +179,21 @@ int frame(int frames) {
 // a mark on the start-up timeline after each step.
 int startup() {
   StartupTimeline::mark("main");
-  if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
-    std::printf("couldn't open a window\n");
-    return 1;
-  }
+  if (!openWindow()) return 1;
   StartupTimeline::mark("window");
-  GlGraphics::setUpState();
-  GlGraphics::setUpImageLoader();
-  StartupTimeline::mark("gl-state");
-  SilentAudio silence;
-  std::unique_ptr<OpenAlAudio> sound = OpenAlAudio::open();
+  DesktopSound sound;
   StartupTimeline::mark("sound-device");
-  TimelineAudio audio(sound ? static_cast<Audio&>(*sound) : silence);
+  TimelineAudio audio(sound.audio());
   SdlPlatform platform;
   GlGraphics gl(GlGraphics::pathFromEnvironment());
   TimelineGraphics graphics(gl);
-  g_engine = new Engine(platform, graphics, audio);
-  loadScores();
-  StartupTimeline::mark("scores");
   {
-    SceneLoop loop(*g_engine, platform, makeScene);
-    loop.start();
-    loop.runFrame();
+    // As the game starts, but recording nothing: the bench's folder keeps no replay.
+    RecordedSession session(platform, &graphics, audio);
+    session.start("", "", Replay::kUnseeded);
+    StartupTimeline::mark("scores");
+    session.runFrame();
   }
-  delete g_engine;
-  g_engine = nullptr;
   SdlPlatform::shutDown();
   StartupTimeline::mark("shut-down");
   return 0;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/desktop/SdlPlatform.h"
+
+// The desktop's window made ready to draw in: the game, the runner's window and the
+// benchmarks all start their screen the same way.
+class DesktopScreen {
+ public:
+  // Opens the window (see SdlPlatform::openWindow), then sets up the GL state of the
+  // whole run and the image loader.
+  static SdlPlatform::OpenResult open(bool fullScreen, bool syncToDisplay = false);
+};
