@@ -3,27 +3,27 @@
 #include "replay/ReplayPlatform.h"
 
 Audio::Stream ReplayAudio::openStream(const std::string& path) {
-  const Stream inner = inner_.openStream(path);
-  bool opened = inner != 0;
+  const Stream below = inner().openStream(path);
+  bool opened = below != 0;
   // A question the recording did not see keeps the playing machine's answer (and
   // counts as straying).
   if (answers_ != nullptr) answers_->nextAnswer(opened);
   if (!opened) {
-    inner_.closeStream(inner);
+    inner().closeStream(below);
     return 0;
   }
-  streams_[++lastStream_] = inner;
+  streams_[++lastStream_] = below;
   return lastStream_;
 }
 
 void ReplayAudio::playStream(Stream stream, int volume) {
   const auto found = streams_.find(stream);
-  if (found != streams_.end()) inner_.playStream(found->second, volume);
+  if (found != streams_.end()) inner().playStream(found->second, volume);
 }
 
 void ReplayAudio::closeStream(Stream stream) {
   const auto found = streams_.find(stream);
   if (found == streams_.end()) return;
-  inner_.closeStream(found->second);
+  inner().closeStream(found->second);
   streams_.erase(found);
 }

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/Audio.h"
+#include "engine/AudioLayer.h"
 
 class ReplayPlatform;
 
@@ -10,19 +10,16 @@ class ReplayPlatform;
 // but whether a music stream opened is answered as the recorded session's sound layer
 // answered, since the game acts on it. Without a recording of the answers (an older
 // replay) the playing machine answers.
-class ReplayAudio : public Audio {
+class ReplayAudio : public AudioLayer {
  public:
   // `answers` is null when the replay holds no answers.
-  ReplayAudio(Audio& inner, ReplayPlatform* answers) : inner_(inner), answers_(answers) {}
+  ReplayAudio(Audio& inner, ReplayPlatform* answers) : AudioLayer(inner), answers_(answers) {}
 
-  Sample loadSample(const std::string& path) override { return inner_.loadSample(path); }
-  void playSample(Sample sample, int rateHz) override { inner_.playSample(sample, rateHz); }
   Stream openStream(const std::string& path) override;
   void playStream(Stream stream, int volume) override;
   void closeStream(Stream stream) override;
 
  private:
-  Audio& inner_;
   ReplayPlatform* answers_;
   // The game's handles to the inner layer's; 0 where the inner layer could not open
   // a stream the recording says opened.

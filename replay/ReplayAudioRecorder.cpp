@@ -3,7 +3,7 @@
 #include "replay/ReplayRecorder.h"
 
 Audio::Stream ReplayAudioRecorder::openStream(const std::string& path) {
-  const Stream stream = inner_.openStream(path);
+  const Stream stream = AudioLayer::openStream(path);
   recorder_.noteStreamOpened(stream != 0);
   return stream;
 }

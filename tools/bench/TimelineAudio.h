@@ -1,21 +1,17 @@
 #pragma once
 
-#include "engine/Audio.h"
+#include "engine/AudioLayer.h"
 
 // Passes every call on to the real sound layer and marks on the start-up timeline
 // when the last sample is loaded and when the first music stream is open.
-class TimelineAudio : public Audio {
+class TimelineAudio : public AudioLayer {
  public:
-  explicit TimelineAudio(Audio& inner) : inner_(inner) {}
+  explicit TimelineAudio(Audio& inner) : AudioLayer(inner) {}
 
   Sample loadSample(const std::string& path) override;
-  void playSample(Sample sample, int rateHz) override { inner_.playSample(sample, rateHz); }
   Stream openStream(const std::string& path) override;
-  void playStream(Stream stream, int volume) override { inner_.playStream(stream, volume); }
-  void closeStream(Stream stream) override { inner_.closeStream(stream); }
 
  private:
-  Audio& inner_;
   int samplesLoaded_ = 0;
   bool streamOpened_ = false;
 };

@@ -4,19 +4,19 @@
 #include "tools/bench/StartupTimeline.h"
 
 void TimelineGraphics::endFrame() {
-  inner_.endFrame();
+  GraphicsLayer::endFrame();
   if (!frameShown_) StartupTimeline::mark("first-frame");
   frameShown_ = true;
 }
 
 unsigned TimelineGraphics::loadTexture(const std::string& path) {
-  const unsigned name = inner_.loadTexture(path);
+  const unsigned name = GraphicsLayer::loadTexture(path);
   if (++texturesLoaded_ == kSpriteCount) StartupTimeline::mark("sprites");
   return name;
 }
 
 void TimelineGraphics::uploadLuminanceAlpha(unsigned name, int width, int height,
                                             const unsigned char* texels) {
-  inner_.uploadLuminanceAlpha(name, width, height, texels);
+  GraphicsLayer::uploadLuminanceAlpha(name, width, height, texels);
   StartupTimeline::mark("font");
 }
