@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/LittleEndian.h"
+
 namespace {
 
 constexpr int kTgaHeaderBytes = 18;
@@ -23,10 +25,6 @@ int openPlain(const std::string& path) {
   return fd;
 }
 
-int littleEndian16(const unsigned char* bytes) {
-  return bytes[0] | bytes[1] << 8;
-}
-
 }  // namespace
 
 bool DataFile::isPlainFile(const std::string& path) {
@@ -43,7 +41,7 @@ bool DataFile::imageFits(const std::string& path, int maxSide) {
   const bool read = pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
   close(fd);
   if (!read) return false;
-  const int width = littleEndian16(header + kTgaWidthAt);
-  const int height = littleEndian16(header + kTgaHeightAt);
+  const int width = LittleEndian::read16(header + kTgaWidthAt);
+  const int height = LittleEndian::read16(header + kTgaHeightAt);
   return width >= 1 && width <= maxSide && height >= 1 && height <= maxSide;
 }

@@ -9,6 +9,7 @@
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
 #include "engine/Graphics.h"
+#include "engine/LittleEndian.h"
 
 Font g_font;
 
@@ -22,25 +23,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::uint32_t readUint32(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-std::int32_t readInt32(const unsigned char* bytes) {
-  const std::uint32_t bits = readUint32(bytes);
-  std::int32_t value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-float readFloat(const unsigned char* bytes) {
-  const std::uint32_t bits = readUint32(bytes);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 // Bytes between the read position and the end of the file, or -1 when unknown.
 long bytesLeft(std::FILE* file) {
@@ -89,10 +71,10 @@ bool Font::load(const std::string& path, int textureName) {
   // against what the file really holds before anything is allocated or read.
   unsigned char header[kHeaderBytes];
   if (!readExactly(file.get(), header, sizeof header)) return refuse("shorter than a font's header");
-  const std::int32_t width = readInt32(header + 4);
-  const std::int32_t height = readInt32(header + 8);
-  const std::int32_t first = readInt32(header + 12);
-  const std::int32_t last = readInt32(header + 16);
+  const std::int32_t width = LittleEndian::readInt32(header + 4);
+  const std::int32_t height = LittleEndian::readInt32(header + 8);
+  const std::int32_t first = LittleEndian::readInt32(header + 12);
+  const std::int32_t last = LittleEndian::readInt32(header + 16);
   if (width < 1 || width > kMaxTextureSide || height < 1 || height > kMaxTextureSide)
     return refuse("a texture size beyond " + std::to_string(kMaxTextureSide) + " texels");
   const long glyphCount = static_cast<long>(last) - first + 1;
@@ -108,8 +90,8 @@ bool Font::load(const std::string& path, int textureName) {
   for (long i = 0; i < glyphCount; ++i) {
     const unsigned char* record = records.data() + i * kGlyphBytes;
     Glyph& glyph = loadedGlyphs[static_cast<std::size_t>(i)];
-    glyph = {readFloat(record),      readFloat(record + 4),  readFloat(record + 8),
-             readFloat(record + 12), readFloat(record + 16), readFloat(record + 20)};
+    glyph = {LittleEndian::readFloat(record),      LittleEndian::readFloat(record + 4),  LittleEndian::readFloat(record + 8),
+             LittleEndian::readFloat(record + 12), LittleEndian::readFloat(record + 16), LittleEndian::readFloat(record + 20)};
     if (!finite(glyph)) return refuse("a glyph value that is not a finite number");
   }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Keys.h"
+#include "scenes/ScoreRow.h"
 
 namespace {
 
@@ -384,10 +385,8 @@ std::string Replay::encodeScores(const ScoreEntry (&table)[kScoreRows]) {
   static const char kDigits[] = "0123456789abcdef";
   std::string hex;
   for (const ScoreEntry& row : table) {
-    unsigned char bytes[sizeof(ScoreEntry)];
-    std::memcpy(bytes, &row, sizeof row);
-    const std::uint32_t score = static_cast<std::uint32_t>(row.score);
-    for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<unsigned char>(score >> (8 * i));
+    unsigned char bytes[ScoreRow::kBytes];
+    ScoreRow::encode(row, bytes);
     for (unsigned char byte : bytes) {
       hex += kDigits[byte >> 4];
       hex += kDigits[byte & 15];
@@ -397,7 +396,7 @@ std::string Replay::encodeScores(const ScoreEntry (&table)[kScoreRows]) {
 }
 
 bool Replay::decodeScores(const std::string& hex, ScoreEntry (&table)[kScoreRows]) {
-  constexpr std::size_t kRowBytes = sizeof(ScoreEntry);
+  constexpr std::size_t kRowBytes = ScoreRow::kBytes;
   if (hex.size() != 2 * kRowBytes * kScoreRows) return false;
   for (int r = 0; r < kScoreRows; ++r) {
     unsigned char bytes[kRowBytes];
@@ -407,12 +406,7 @@ bool Replay::decodeScores(const std::string& hex, ScoreEntry (&table)[kScoreRows
       if (high < 0 || low < 0) return false;
       bytes[i] = static_cast<unsigned char>(high << 4 | low);
     }
-    ScoreEntry& row = table[r];
-    std::memcpy(&row, bytes, kRowBytes);
-    std::uint32_t score = 0;
-    for (int i = 0; i < 4; ++i) score |= static_cast<std::uint32_t>(bytes[20 + i]) << (8 * i);
-    row.score = static_cast<std::int32_t>(score);
-    row.name[kScoreNameLength] = '\0';  // as loadScores keeps it
+    ScoreRow::decode(bytes, table[r]);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "scenes/ScoreFile.h"
+#include "scenes/ScoreRow.h"
 
 const char* const kScoresFile = "scores.dat";
 
@@ -32,22 +33,7 @@ void makeEmptyRow(ScoreEntry& row) {
   row.side = side_code::kEmptyRow;
 }
 
-constexpr std::size_t kRowBytes = sizeof(ScoreEntry);
-constexpr std::size_t kFileBytes = kRowBytes * kScoreRows;
-
-// The score is stored little-endian whatever the host's byte order.
-void encodeRow(const ScoreEntry& row, unsigned char* out) {
-  std::memcpy(out, &row, kRowBytes);
-  const std::uint32_t score = static_cast<std::uint32_t>(row.score);
-  for (int i = 0; i < 4; ++i) out[20 + i] = static_cast<unsigned char>(score >> (8 * i));
-}
-
-void decodeRow(const unsigned char* in, ScoreEntry& row) {
-  std::memcpy(&row, in, kRowBytes);
-  std::uint32_t score = 0;
-  for (int i = 0; i < 4; ++i) score |= static_cast<std::uint32_t>(in[20 + i]) << (8 * i);
-  row.score = static_cast<std::int32_t>(score);
-}
+constexpr std::size_t kFileBytes = ScoreRow::kBytes * kScoreRows;
 
 // The table this session started from: the rows of g_scores that are not in it are
 // the session's own new entries.
@@ -73,9 +59,8 @@ void insertInto(ScoreEntry (&table)[kScoreRows], const ScoreEntry& entry, int po
 // Whole records of the file, the rest empty rows, as loading reads them.
 void decodeTable(const unsigned char* bytes, std::size_t size, ScoreEntry (&table)[kScoreRows]) {
   for (ScoreEntry& row : table) makeEmptyRow(row);
-  const std::size_t rows = size / kRowBytes;
-  for (std::size_t i = 0; i < rows; ++i) decodeRow(bytes + i * kRowBytes, table[i]);
-  for (ScoreEntry& row : table) row.name[kScoreNameLength] = '\0';
+  const std::size_t rows = size / ScoreRow::kBytes;
+  for (std::size_t i = 0; i < rows; ++i) ScoreRow::decode(bytes + i * ScoreRow::kBytes, table[i]);
 }
 
 // Another copy of the game may have saved since this one started: the table
@@ -145,7 +130,7 @@ void saveScores() {
     mergeInto(table);
   }
   unsigned char bytes[kFileBytes];
-  for (int i = 0; i < kScoreRows; ++i) encodeRow(table[i], bytes + i * kRowBytes);
+  for (int i = 0; i < kScoreRows; ++i) ScoreRow::encode(table[i], bytes + i * ScoreRow::kBytes);
   if (!file.replace(bytes, kFileBytes)) reportUnsaved(file.problem());
 }
 

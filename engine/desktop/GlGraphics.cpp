@@ -15,6 +15,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+#include "engine/gl/GlFontTexture.h"
 #include "engine/gl/GlView.h"
 
 GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
@@ -72,13 +73,7 @@ void GlGraphics::setNearestFilter() {
 
 void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
   if (batched_) batcher_.forgetState();
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexImage2D(GL_TEXTURE_2D, 0, 2, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels);
+  GlFontTexture::upload(name, width, height, texels, GL_CLAMP);
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
   textures_.push_back({name, "", width, height, std::vector<unsigned char>(texels, texels + bytes), false});
 }

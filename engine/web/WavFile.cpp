@@ -3,17 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 32u << 20;  // no sound effect comes near this
 constexpr int kPcmFormat = 1;
 constexpr int kBitsPerSample = 16;
-
-std::uint32_t readLe(const unsigned char* at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
-  return value;
-}
 
 }  // namespace
 
@@ -49,22 +45,22 @@ bool WavFile::read(const std::vector<unsigned char>& bytes) {
   // Chunks: a four-letter name, a length, the body padded to an even length.
   while (at + 8 <= bytes.size()) {
     const unsigned char* chunk = bytes.data() + at;
-    const std::size_t length = readLe(chunk + 4, 4);
+    const std::size_t length = LittleEndian::read32(chunk + 4);
     const std::size_t body = at + 8;
     if (length > bytes.size() - body) return false;
     if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
-      const int format = static_cast<int>(readLe(chunk + 8, 2));
-      const int channels = static_cast<int>(readLe(chunk + 10, 2));
-      const int bits = static_cast<int>(readLe(chunk + 22, 2));
+      const int format = static_cast<int>(LittleEndian::read16(chunk + 8));
+      const int channels = static_cast<int>(LittleEndian::read16(chunk + 10));
+      const int bits = static_cast<int>(LittleEndian::read16(chunk + 22));
       if (format != kPcmFormat || bits != kBitsPerSample || (channels != 1 && channels != 2)) return false;
       channels_ = channels;
-      rateHz_ = static_cast<int>(readLe(chunk + 12, 4));
+      rateHz_ = static_cast<int>(LittleEndian::read32(chunk + 12));
       haveFormat = rateHz_ > 0;
     } else if (std::memcmp(chunk, "data", 4) == 0 && haveFormat) {
       const std::size_t count = length / 2;
       samples_.resize(count);
       for (std::size_t i = 0; i < count; ++i)
-        samples_[i] = static_cast<std::int16_t>(readLe(bytes.data() + body + 2 * i, 2));
+        samples_[i] = static_cast<std::int16_t>(LittleEndian::read16(bytes.data() + body + 2 * i));
       return !samples_.empty();
     }
     at = body + length + (length & 1);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "engine/gl/GlFontTexture.h"
 #include "engine/gl/GlView.h"
 #include "engine/web/StbImage.h"
 
@@ -69,15 +70,7 @@ void WebGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, con
     glNames_[name] = glName;
   }
   batcher_.forgetState();
-  glBindTexture(GL_TEXTURE_2D, glNameOf(name));
-  // WebGL knows no GL_CLAMP and no bare component count as internal format.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-               texels);
+  GlFontTexture::upload(glNameOf(name), width, height, texels, GL_CLAMP_TO_EDGE);
 }
 
 void WebGraphics::translate(float x, float y) { batcher_.translate(x, y); }
