@@ -13,6 +13,7 @@ class Civvie : public Talker {
 
   // False exactly when the civilian has just turned into an agitator.
   bool update(float dt) override;
+  Kind kind() const override { return Kind::kCivvie; }
   void receive(std::string message, Human* sender) override;
 
   // The first civilian in list order, other than the seeker and not already taken,

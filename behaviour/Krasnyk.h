@@ -16,6 +16,7 @@ class Krasnyk : public Talker {
   Krasnyk(int x, int y);
 
   bool update(float dt) override;
+  Kind kind() const override { return Kind::kKrasnyk; }
   void receive(std::string message, Human* sender) override;
 
   // Seconds between shots at the live Game's level.

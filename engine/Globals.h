@@ -12,8 +12,9 @@ extern bool g_running;    // the frame loop runs while true
 extern int g_nextScene;   // the scene to construct when the live one ends
 extern bool g_sovietCampaign;
 
-// Scene codes held by g_nextScene.
+// Scene codes held by g_nextScene, and each scene's own (Scene::code).
 namespace scene_code {
+constexpr int kNone = -1;  // no live scene, or a scene that is none of the four screens
 constexpr int kMenu = 0;
 constexpr int kGame = 1;
 constexpr int kHighScore = 2;

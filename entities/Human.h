@@ -24,6 +24,12 @@ class Human : public PhysicsEntity {
   bool update(float dt) override;
   void draw() override;
   void drawShadow() override;
+  const Human* person() const override { return this; }
+
+  // Which of the three people this is. The game's own rules tell them apart by their
+  // classes; what watches the game from outside (the runner's autopilot) asks.
+  enum class Kind { kMarine, kCivvie, kKrasnyk };
+  virtual Kind kind() const = 0;
 
   // A message from another person (or from nobody: a null sender).
   virtual void receive(std::string message, Human* sender);

@@ -13,6 +13,7 @@ class Player : public Human {
 
   bool update(float dt) override;
   void draw() override;
+  Kind kind() const override { return Kind::kMarine; }
   void receive(std::string message, Human* sender) override;
 
   float shootCooldown = kStartDelay;  // s until a shot is allowed (needs it below 0)

@@ -10,9 +10,7 @@
 #include "engine/headless/ScriptedPlatform.h"
 #include "entities/Player.h"
 #include "scenes/Game.h"
-#include "scenes/HighScore.h"
 #include "scenes/Menu.h"
-#include "scenes/NameEntry.h"
 
 namespace {
 constexpr int kShortestFrame = 8;        // ms: a fast machine
@@ -23,6 +21,12 @@ constexpr float kShootingRange = 78.0f;  // units: a bullet flies 84
 constexpr float kFireLineWidth = 9.0f;   // units: a civilian this close to the line of fire stops it
 constexpr float kBodyHeight = 6.0f;      // units above the feet it aims at: mid-body
 constexpr float kAimJitter = 3.0f;       // units
+
+// The person an entity is, when it is one of `kind`.
+const Human* personOfKind(const Entity* entity, Human::Kind kind) {
+  const Human* person = entity != nullptr ? entity->person() : nullptr;
+  return person != nullptr && person->kind() == kind ? person : nullptr;
+}
 
 float distance(float ax, float ay, float bx, float by) {
   return std::hypot(ax - bx, ay - by);
@@ -113,14 +117,14 @@ void Autopilot::quit(ScriptedPlatform& platform) {
   platform.requestClose();
 }
 
-void Autopilot::enterScreen(Screen screen) {
+void Autopilot::enterScreen(int screen) {
   releaseAll();
   screen_ = screen;
   clock_ = 0.0f;
   plan_ = 0;
   clickStage_ = 0;
   wait_ = between(0.4f, 2.5f);  // a person takes in a new screen first
-  if (screen == Screen::kGame) {
+  if (screen == scene_code::kGame) {
     ++gamesStarted_;
     patience_ = chance(0.35f) ? between(30.0f, 480.0f) : 0.0f;
     nextPause_ = between(60.0f, 400.0f);
@@ -130,7 +134,7 @@ void Autopilot::enterScreen(Screen screen) {
     arrows_ = chance(0.5f);
     gameOverSeen_ = false;
   }
-  if (screen == Screen::kNameEntry) {
+  if (screen == scene_code::kNameEntry) {
     name_.clear();
     const int length = 3 + below(8);
     for (int i = 0; i < length; ++i) {
@@ -166,35 +170,27 @@ bool Autopilot::click(float screenX, float screenY) {
 
 void Autopilot::act(ScriptedPlatform& platform, float elapsed) {
   platform_ = &platform;
-  Screen screen = Screen::kNone;
-  if (g_game != nullptr)
-    screen = Screen::kGame;
-  else if (dynamic_cast<Menu*>(g_scene) != nullptr)
-    screen = Screen::kMenu;
-  else if (dynamic_cast<NameEntry*>(g_scene) != nullptr)
-    screen = Screen::kNameEntry;
-  else if (dynamic_cast<HighScore*>(g_scene) != nullptr)
-    screen = Screen::kHighScore;
+  const int screen = g_scene != nullptr ? g_scene->code() : scene_code::kNone;
   if (screen != screen_) {
     enterScreen(screen);
     return;
   }
   clock_ += elapsed;
   step_ = elapsed;
-  if (screen == Screen::kGame) {
+  if (screen == scene_code::kGame) {
     actInGame(*g_game);
     return;
   }
   wait_ -= elapsed;
   if (wait_ > 0.0f) return;
   switch (screen) {
-    case Screen::kMenu:
+    case scene_code::kMenu:
       actInMenu();
       break;
-    case Screen::kHighScore:
+    case scene_code::kHighScore:
       actInHighScore();
       break;
-    case Screen::kNameEntry:
+    case scene_code::kNameEntry:
       actInNameEntry();
       break;
     default:
@@ -303,10 +299,10 @@ void Autopilot::steer(const Game& game) {
     walkWithButton_ = chance(0.4f);
     // Hunt: close in on the nearest agitator to just inside shooting range; with
     // none about, stroll.
-    const Krasnyk* prey = nullptr;
+    const Human* prey = nullptr;
     float nearest = 1e9f;
     for (const Entity* e : game.entities)
-      if (const Krasnyk* k = dynamic_cast<const Krasnyk*>(e)) {
+      if (const Human* k = personOfKind(e, Human::Kind::kKrasnyk)) {
         const float d = distance(k->x, k->y, me->x, me->y);
         if (d < nearest) {
           nearest = d;
@@ -357,10 +353,10 @@ void Autopilot::aim(const Game& game) {
   float nearest = kShootingRange;
   for (const Entity* e : game.entities) {
     const Human* h = nullptr;
-    if (const Krasnyk* k = dynamic_cast<const Krasnyk*>(e))
+    if (const Human* k = personOfKind(e, Human::Kind::kKrasnyk))
       h = careless_ ? nullptr : k;
-    else if (const Civvie* c = dynamic_cast<const Civvie*>(e))
-      h = careless_ && !c->converting ? c : nullptr;
+    else if (const Human* c = personOfKind(e, Human::Kind::kCivvie))
+      h = careless_ && !static_cast<const Civvie*>(c)->converting ? c : nullptr;
     if (h == nullptr) continue;
     const float d = distance(h->x, h->y, me->x, me->y);
     if (d < nearest) {
@@ -392,7 +388,7 @@ void Autopilot::aim(const Game& game) {
   bool blocked = false;
   if (!careless_)
     for (const Entity* e : game.entities)
-      if (const Civvie* c = dynamic_cast<const Civvie*>(e))
+      if (const Human* c = personOfKind(e, Human::Kind::kCivvie))
         if (c != target && distance(c->x, c->y, me->x, me->y) < nearest + 8.0f &&
             nearSegment(c->x, c->y + kBodyHeight, me->x, me->y + kBodyHeight, aimX_, aimY_ + 0.0f,
                         kFireLineWidth))

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Globals.h"
+
 class ScriptedPlatform;
 class Game;
 
@@ -33,8 +35,6 @@ class Autopilot {
   int namesTyped() const { return namesTyped_; }
 
  private:
-  enum class Screen { kNone, kMenu, kGame, kHighScore, kNameEntry };
-
   // The generator: xorshift64*, small and the same everywhere.
   std::uint32_t next();
   int below(int n);  // 0..n-1
@@ -47,7 +47,7 @@ class Autopilot {
   void pointAt(float screenX, float screenY);
   void releaseAll();
 
-  void enterScreen(Screen screen);
+  void enterScreen(int screen);
   void actInMenu();
   void actInHighScore();
   void actInNameEntry();
@@ -62,7 +62,7 @@ class Autopilot {
   std::uint64_t state_;
   std::uint32_t frameMs_;
 
-  Screen screen_ = Screen::kNone;
+  int screen_ = scene_code::kNone;  // the live scene's code, as last seen
   float wait_ = 0.0f;   // s before the next step of the current plan
   float clock_ = 0.0f;  // s on the current screen
   float step_ = 0.0f;   // s the previous frame took

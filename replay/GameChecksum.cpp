@@ -10,9 +10,7 @@
 #include "scenes/Entity.h"
 #include "scenes/Game.h"
 #include "scenes/Ground.h"
-#include "scenes/HighScore.h"
 #include "scenes/Menu.h"
-#include "scenes/NameEntry.h"
 #include "scenes/Scene.h"
 #include "scenes/ScoreTable.h"
 
@@ -32,7 +30,7 @@ std::uint64_t mixEntity(std::uint64_t h, const Entity& entity) {
   h = GameChecksum::mixFloat(h, entity.x);
   h = GameChecksum::mixFloat(h, entity.y);
   h = GameChecksum::mixFloat(h, entity.depthBias);
-  if (const Human* human = dynamic_cast<const Human*>(&entity)) {
+  if (const Human* human = entity.person()) {
     h = GameChecksum::mixFloat(h, human->targetX);
     h = GameChecksum::mixFloat(h, human->targetY);
     h = GameChecksum::mixInt(h, human->facing);
@@ -76,7 +74,8 @@ std::uint64_t GameChecksum::ofLiveState() {
     if (g_scene->ground != nullptr) h = mixFloat(h, g_scene->ground->fade);
   }
   if (g_game != nullptr) h = mixGame(h, *g_game);
-  if (const Menu* menu = dynamic_cast<const Menu*>(g_scene)) h = mixFloat(h, menu->spawnTimer);
+  if (g_scene != nullptr && g_scene->code() == scene_code::kMenu)
+    h = mixFloat(h, static_cast<const Menu*>(g_scene)->spawnTimer);
   h = mixInt(h, g_running ? 1 : 0);
   h = mixInt(h, g_nextScene);
   h = mixInt(h, g_sovietCampaign ? 1 : 0);
@@ -94,9 +93,16 @@ std::uint64_t GameChecksum::withTable(std::uint64_t liveState) {
 
 const char* GameChecksum::sceneName() {
   if (g_scene == nullptr) return "none";
-  if (dynamic_cast<const Game*>(g_scene)) return "Game";
-  if (dynamic_cast<const Menu*>(g_scene)) return "Menu";
-  if (dynamic_cast<const NameEntry*>(g_scene)) return "NameEntry";
-  if (dynamic_cast<const HighScore*>(g_scene)) return "HighScore";
-  return "other";
+  switch (g_scene->code()) {
+    case scene_code::kGame:
+      return "Game";
+    case scene_code::kMenu:
+      return "Menu";
+    case scene_code::kNameEntry:
+      return "NameEntry";
+    case scene_code::kHighScore:
+      return "HighScore";
+    default:
+      return "other";
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class Human;
+
 // Base of everything that lives in a scene's entity list. The scene owns every
 // entity; nothing else destroys one.
 class Entity {
@@ -14,6 +16,9 @@ class Entity {
   virtual bool update(float dt) = 0;
   virtual void draw() = 0;
   virtual void drawShadow() {}
+  // The person this entity is, or null when it is not one; a person says which kind
+  // it is (Human::kind).
+  virtual const Human* person() const { return nullptr; }
 
   // Registers an owner's pointer variable that refers to this entity; the
   // destructor clears it, so the owner never holds a dangling pointer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
 
 // The playing scene: a 640 x 480 field with the marine, the civilians and the waves
@@ -15,6 +16,7 @@ class Game : public Scene {
   bool update(float dt) override;
   // The camera after the marine, the floor, the people and the heads-up display.
   void draw() override;
+  int code() const override { return scene_code::kGame; }
 
   // Adds one agitator at a random point on the edge of the field.
   void spawnEnemy();

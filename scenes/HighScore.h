@@ -1,7 +1,8 @@
 #pragma once
 
-#include "scenes/ScoreTable.h"
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
+#include "scenes/ScoreTable.h"
 
 // The ten best results, each with a little figure of its side that cheers or
 // turns; the last game's row pulses. Escape, space or a click returns to the menu.
@@ -10,6 +11,7 @@ class HighScore : public Scene {
   HighScore();
   bool update(float dt) override;
   void draw() override;
+  int code() const override { return scene_code::kHighScore; }
 
   float figureSpeed[kScoreRows];   // 0.9 to just under 1.1
   float figurePhase[kScoreRows];   // seconds of animation, grows with time

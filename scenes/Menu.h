@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
 
 // The title screen: the marine and a few civilians walk on a strip of the picture
@@ -11,6 +12,7 @@ class Menu : public Scene {
   ~Menu() override;
   bool update(float dt) override;
   void draw() override;
+  int code() const override { return scene_code::kMenu; }
 
   int civvieCount = 0;     // unconverted civilians, counted every update
   float spawnTimer = 3.0f;  // s until the next civilian, while fewer than two are about

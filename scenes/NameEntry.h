@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Globals.h"
 #include "scenes/Scene.h"
 
 // Where the player types a name for a result that made the table. Return ends it;
@@ -11,6 +12,7 @@ class NameEntry : public Scene {
   ~NameEntry() override;
   bool update(float dt) override;
   void draw() override;
+  int code() const override { return scene_code::kNameEntry; }
 
   static constexpr int kFirstTypedKey = 32;    // space
   static constexpr int kLastTypedKey = 122;    // z

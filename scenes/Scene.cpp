@@ -17,6 +17,8 @@ Scene::~Scene() {
   g_scene = nullptr;
 }
 
+int Scene::code() const { return scene_code::kNone; }
+
 bool Scene::update(float dt) {
   // The bound is re-read each step: entities added during the pass are updated in it.
   for (std::size_t i = 0; i < entities.size(); ++i) {

@@ -21,6 +21,8 @@ class Scene {
   virtual bool update(float dt);
   // Sorts by depth, then draws all shadows, then all entities.
   virtual void draw();
+  // Which of the four screens this is (a scene code); kNone for any other scene.
+  virtual int code() const;
 
   // Appends an entity; the scene owns it from now on.
   void add(Entity* entity);

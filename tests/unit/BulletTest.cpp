@@ -20,6 +20,7 @@ std::vector<std::string> g_reports;
 class Listener : public Human {
  public:
   Listener(int x, int y) : Human(sprite::kKrasnykFamily, x, y, false) {}
+  Kind kind() const override { return Kind::kKrasnyk; }
   void receive(std::string message, Human* sender) override {
     g_reports.push_back(message + (sender == nullptr ? "" : " from someone"));
   }
@@ -218,19 +219,19 @@ TEST_F(BulletTest, OnlyThePlayersHitsScoreAndOnlyInAGame) {
   Listener* enemy = put(new Listener(30, 400));
   EXPECT_TRUE(Bullet(marine, 0, 0, 1, 0, 0).firedByPlayer);
 
-  put(new Human(sprite::kKrasnykFamily, 200, 100, false));
+  put(new Bystander(sprite::kKrasnykFamily, 200, 100, false));
   put(new Bullet(marine, 200, 105, 200, 300, 0));
   fly(1);
   EXPECT_EQ(game.score, 100);
 
   // A protected victim still pays.
-  put(new Human(sprite::kKrasnykFamily, 300, 100, true));
+  put(new Bystander(sprite::kKrasnykFamily, 300, 100, true));
   put(new Bullet(marine, 300, 105, 300, 300, 0));
   fly(1);
   EXPECT_EQ(game.score, 200);
 
   // Enemy fire never changes the score.
-  put(new Human(sprite::kCivvieFamily, 400, 100, false));
+  put(new Bystander(sprite::kCivvieFamily, 400, 100, false));
   put(new Bullet(enemy, 400, 105, 400, 300, 0));
   fly(1);
   EXPECT_EQ(game.score, 200);
@@ -278,7 +279,7 @@ TEST_F(BulletTest, TheVictimsClassSetsTheScoreAndTheReport) {
 
 TEST_F(BulletTest, OutsideAGameTheMarinesHitsScoreNothing) {
   Player* marine = put(new Player(20, 20, false));
-  Human* target = put(new Human(sprite::kKrasnykFamily, 200, 100, false));
+  Human* target = put(new Bystander(sprite::kKrasnykFamily, 200, 100, false));
   put(new Bullet(marine, 200, 105, 200, 300, 0));
   fly(1);
   EXPECT_FALSE(scene->contains(target));

@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "entities/Cursor.h"
+#include "entities/Human.h"
 #include "scenes/Ground.h"
 #include "scenes/Scene.h"
 
@@ -19,6 +20,13 @@ class Field : public Scene {
     cursor->setOwnerRef(&cursor);
   }
   ~Field() override { delete ground; }
+};
+
+// A person with nothing of its own: what every person does, without a kind's rules.
+class Bystander : public Human {
+ public:
+  Bystander(int spriteBase, int x, int y, bool startProtected) : Human(spriteBase, x, y, startProtected) {}
+  Kind kind() const override { return spriteBase == sprite::kCivvieFamily ? Kind::kCivvie : Kind::kKrasnyk; }
 };
 
 // Helpers over the headless world for tests that drive scenes frame by frame.

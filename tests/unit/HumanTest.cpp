@@ -14,7 +14,7 @@ using Sprite = RecordingGraphics::SpriteDraw;
 class HumanTest : public Headless {
  protected:
   Human* person(int family = sprite::kCivvieFamily, int x = 100, int y = 100, bool startProtected = false) {
-    auto* human = new Human(family, x, y, startProtected);
+    auto* human = new Bystander(family, x, y, startProtected);
     field.add(human);
     return human;
   }
@@ -44,7 +44,7 @@ TEST_F(HumanTest, MoveToKeepsInsideTheGround) {
       {8, 464, 8, 464},   {7.9f, 464.1f, 8, 464},
   };
   Game game;
-  auto* walker = new Human(sprite::kCivvieFamily, 100, 100, false);
+  auto* walker = new Bystander(sprite::kCivvieFamily, 100, 100, false);
   game.add(walker);
   for (const Case& c : gameField) {
     walker->moveTo(c.x, c.y);
@@ -55,7 +55,7 @@ TEST_F(HumanTest, MoveToKeepsInsideTheGround) {
 
 TEST_F(HumanTest, MoveToOnTheMenuStrip) {
   Field menu(new Ground());
-  auto* walker = new Human(sprite::kPlayerFamily, 160, 150, false);
+  auto* walker = new Bystander(sprite::kPlayerFamily, 160, 150, false);
   menu.add(walker);
   walker->moveTo(400, 20);
   EXPECT_EQ(walker->targetX, 312.0f);

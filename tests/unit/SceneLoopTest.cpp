@@ -5,19 +5,21 @@
 #include "TestWorld.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneLoop.h"
+#include "scenes/SceneMaker.h"
 
 namespace {
 
 // A scene that remembers each dt it was handed and ends when told.
 struct Timed : Scene {
-  explicit Timed(int code) : code(code) { ++built; }
+  explicit Timed(int code) : code_(code) { ++built; }
   ~Timed() override { ++destroyed; }
   bool update(float dt) override {
     steps.push_back(dt);
     if (endNow) g_nextScene = nextCode;
     return !endNow;
   }
-  int code;
+  int code() const override { return code_; }
+  int code_;
   std::vector<float> steps;
   bool endNow = false;
   int nextCode = 0;
@@ -92,7 +94,7 @@ TEST_F(SceneLoopTest, FrameInWhichASceneEndsDrawsNothingAndBuildsTheNamedScene) 
   EXPECT_EQ(world.graphics.framesBegun, 2);
   EXPECT_EQ(Timed::destroyed, 1);
   EXPECT_EQ(Timed::built, 2);
-  EXPECT_EQ(live().code, scene_code::kHighScore);
+  EXPECT_EQ(live().code(), scene_code::kHighScore);
   EXPECT_TRUE(live().steps.empty());
   loop.runFrame();
   EXPECT_EQ(world.graphics.framesShown, 2);
@@ -105,6 +107,21 @@ TEST_F(SceneLoopTest, CloseRequestFinishesTheFrameThenStops) {
   EXPECT_EQ(world.graphics.framesShown, 1);
   EXPECT_EQ(Timed::destroyed, 1);
   EXPECT_EQ(loop.scene(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The runner names the live screen and the autopilot finds its way by the code a
+// scene gives; each screen the loop builds must give the code it was built for.
+TEST_F(Headless, EveryScreenTheMakerBuildsSaysWhichItIs) {
+  ScratchDir scratch;
+  for (int code : {scene_code::kMenu, scene_code::kGame, scene_code::kHighScore, scene_code::kNameEntry}) {
+    Scene* scene = makeScene(code);
+    EXPECT_EQ(scene->code(), code);
+    delete scene;
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ double timeFrames(int frames, const std::function<void()>& frame, const std::fun
 
 int humansIn(const Scene& scene) {
   int count = 0;
-  for (const Entity* e : scene.entities) count += dynamic_cast<const Human*>(e) != nullptr;
+  for (const Entity* e : scene.entities) count += e->person() != nullptr;
   return count;
 }
 
