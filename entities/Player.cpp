@@ -42,7 +42,7 @@ bool Player::update(float dt) {
 
 void Player::cheerIfWaveCleared() {
   if (g_game->state != Game::kWaveComplete || g_game->stateTimer >= 0.0f || cheerTime >= 0.0f) return;
-  const bool lastWaveOfLevel = g_game->wave == g_game->level || g_game->wave == 2;
+  const bool lastWaveOfLevel = g_game->wave == g_game->level || g_game->wave == Game::kLastWave;
   g_engine->playSound(lastWaveOfLevel ? sound::kApplause2 : sound::kApplause, 0);
   cheerTime = kCheerTime;
   cheerPose = Random::draw() % 4;

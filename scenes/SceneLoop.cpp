@@ -20,6 +20,10 @@ float SceneLoop::measureFrameTime() {
   }
   const float now = static_cast<float>(platform_.ticks());
   const float dt = (now - previousTicks_) * 0.001f;
+  // A second reading, not `now`: the game has always read the clock twice here, so
+  // the moment between the two readings never counts toward any frame, and every
+  // replay holds both readings. Reading once would play every recorded replay back
+  // differently.
   previousTicks_ = static_cast<float>(platform_.ticks());
   return dt;
 }
