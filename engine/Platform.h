@@ -18,6 +18,9 @@ struct InputEvent {
     kPadButtonDown = 10,
     kPadButtonUp = 11,
     kQuit = 12,
+    kFingerDown = 13,    // a finger touched the picture
+    kFingerMotion = 14,  // a finger on the picture moved
+    kFingerUp = 15,      // a finger left the picture (or the browser took it away)
   };
   // What a focus event is about (SDL 1.2's bits); several may come at once.
   enum Focus : int {
@@ -28,9 +31,9 @@ struct InputEvent {
   int type = 0;
   int key = 0;          // key events: the key symbol
   int button = 0;       // button events: the button number (1 left, 3 right)
-  std::uint16_t x = 0;  // motion events: window pixel, from the left
-  std::uint16_t y = 0;  // motion events: window pixel, from the top
-  int control = 0;      // gamepad events: the axis, hat or button number
+  std::uint16_t x = 0;  // motion and finger events: window pixel, from the left
+  std::uint16_t y = 0;  // motion and finger events: window pixel, from the top
+  int control = 0;      // gamepad events: the axis, hat or button number; finger events: the finger's number
   int value = 0;        // axis: -32768..32767; hat: SDL 1.2's direction bits
   int focus = 0;        // focus events: the Focus bits concerned
   bool gained = false;  // focus events: gained (true) or lost
