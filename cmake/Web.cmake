@@ -32,16 +32,20 @@ target_link_options(dezudodi-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   # The page's tests and the player's storage reach the game's files through it.
   -sEXPORTED_RUNTIME_METHODS=FS
+  # The page's start screen, a dropped replay and a hidden page call into the game.
+  -sEXPORTED_FUNCTIONS=_main,_dezudodiPlayAgain,_dezudodiWatchReplay,_dezudodiSaveNow
+  "SHELL:--pre-js ${WEB_DIR}/web_input.js"
   "SHELL:--js-library ${WEB_DIR}/web_music.js"
   "SHELL:--pre-js ${WEB_DIR}/web_storage.js"
   "SHELL:--preload-file ${DEZUDODI_WEB_DATA}@/dezudodi")
 # Packed at link time: a changed data file links the game again.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${DEZUDODI_WEB_DATA}/*)
 set_property(TARGET dezudodi-web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DATA_FILES})
+  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DIR}/web_input.js ${WEB_DATA_FILES})
 
 # The page around the canvas, and its icon made from the game's art.
 configure_file(${WEB_DIR}/index.html ${SITE_DIR}/index.html COPYONLY)
+configure_file(${WEB_DIR}/page.js ${SITE_DIR}/page.js COPYONLY)
 add_custom_command(OUTPUT ${SITE_DIR}/favicon.png
   COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py
           ${DEZUDODI_WEB_DATA}/images ${SITE_DIR}/favicon.png
@@ -76,3 +80,18 @@ endforeach()
 add_test(NAME web.page
   COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/page_test.js ${SITE_DIR} ${CMAKE_BINARY_DIR}/shots)
 set_tests_properties(web.page PROPERTIES LABELS web TIMEOUT 300)
+
+# Touch alone on an emulated phone; its replay played by the desktop's runner where
+# the desktop build is there (build/release), else by this build's under node.
+set(DEZUDODI_DESKTOP_RUNNER "${DEZUDODI_WEB_DATA}/../dezudodi-sim")
+add_test(NAME web.touch
+  COMMAND ${CMAKE_COMMAND} -E env DEZUDODI_DESKTOP_RUNNER=${DEZUDODI_DESKTOP_RUNNER}
+    ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/touch_test.js ${SITE_DIR}
+    ${CMAKE_BINARY_DIR}/dezudodi-sim-node ${CMAKE_BINARY_DIR}/shots)
+set_tests_properties(web.touch PROPERTIES LABELS web TIMEOUT 300)
+
+# The page around a session: sizes, a hidden tab, reloads, dropped replays, no storage.
+add_test(NAME web.session
+  COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/session_test.js ${SITE_DIR}
+    ${PROJECT_SOURCE_DIR}/tests/replays/autopilot-12.replay ${CMAKE_BINARY_DIR}/shots)
+set_tests_properties(web.session PROPERTIES LABELS web TIMEOUT 300)

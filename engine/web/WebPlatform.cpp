@@ -56,9 +56,29 @@ int WebPlatform::translateKey(int browserKey) {
 }
 
 bool WebPlatform::pollEvent(InputEvent& event) {
+  if (pollSdl(event)) return true;
+  return pollPage(event);
+}
+
+bool WebPlatform::pollPage(InputEvent& event) {
+  int fields[8];
+  if (EM_ASM_INT({ return Module.dezudodiTakeInput($0); }, fields) == 0) return false;
+  event = InputEvent();
+  event.type = fields[0];
+  event.key = fields[1];
+  event.button = fields[2];
+  event.x = static_cast<std::uint16_t>(fields[3]);
+  event.y = static_cast<std::uint16_t>(fields[4]);
+  event.control = fields[5];
+  event.focus = fields[6];
+  event.gained = fields[7] != 0;
+  return true;
+}
+
+bool WebPlatform::pollSdl(InputEvent& event) {
   SDL_Event sdl;
-  // Events the game has no number for (touches that come with a click, focus,
-  // unknown keys) are passed over, not handed on.
+  // Events the game has no number for (focus, unknown keys) are passed over, not
+  // handed on; the page takes the fingers before this SDL sees them.
   while (SDL_PollEvent(&sdl) != 0) {
     event = InputEvent();
     switch (sdl.type) {
@@ -90,7 +110,9 @@ bool WebPlatform::pollEvent(InputEvent& event) {
   return false;
 }
 
-std::uint32_t WebPlatform::ticks() { return SDL_GetTicks(); }
+std::uint32_t WebPlatform::ticks() {
+  return SDL_GetTicks();
+}
 
 void WebPlatform::runFrames(void (*frame)(void*), void* argument) {
   // 0 frames per second: the browser's own pace (requestAnimationFrame). The entry
@@ -100,6 +122,12 @@ void WebPlatform::runFrames(void (*frame)(void*), void* argument) {
 
 void WebPlatform::stopFrames() {
   emscripten_cancel_main_loop();
-  // The page may say the game is over (the player quit with Alt+F4).
-  EM_ASM(if (Module.onGameEnded) Module.onGameEnded(););
+}
+
+void WebPlatform::tellPage(const char* what, const char* detail) {
+  EM_ASM(
+      {
+        if (Module.dezudodiTold) Module.dezudodiTold(UTF8ToString($0), UTF8ToString($1));
+      },
+      what, detail);
 }

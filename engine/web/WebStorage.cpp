@@ -11,7 +11,7 @@ constexpr const char* kGameFolder = "/dezudodi";  // where the page puts data fi
 }
 
 WebStorage::WebStorage(std::vector<std::string> kept) : kept_(std::move(kept)) {
-  if (!kept_.empty()) lastSeen_ = stampOf(kept_.front());
+  for (const std::string& name : kept_) lastSeen_.push_back(stampOf(name));
 }
 
 bool WebStorage::enterGameFolder() { return chdir(kGameFolder) == 0; }
@@ -28,11 +28,13 @@ WebStorage::Stamp WebStorage::stampOf(const std::string& name) const {
 }
 
 void WebStorage::saveIfChanged() {
-  if (kept_.empty()) return;
-  const Stamp now = stampOf(kept_.front());
-  if (!(now != lastSeen_)) return;
-  lastSeen_ = now;
-  save();
+  bool changed = false;
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    const Stamp now = stampOf(kept_[i]);
+    if (now != lastSeen_[i]) changed = true;
+    lastSeen_[i] = now;
+  }
+  if (changed) save();
 }
 
 void WebStorage::save() {

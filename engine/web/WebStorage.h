@@ -6,8 +6,9 @@
 
 // The game's own files ("scores.dat", the replays) kept in the browser's storage.
 // The page brings them back into the working folder before the game starts
-// (web_storage.js); after every frame this looks whether the game saved the table,
-// and if so copies the kept files out and writes them through.
+// (web_storage.js); after every frame this looks whether the game wrote any of them
+// (the table when it changes, the running replay at least once a second, the
+// settings), and if so copies the kept files out and writes them through.
 class WebStorage {
  public:
   // `kept`: the file names, in the working folder, that outlive the page.
@@ -17,7 +18,7 @@ class WebStorage {
   // working directory; false when it is missing.
   static bool enterGameFolder();
 
-  // Call after each frame: saves when the table file changed since last seen.
+  // Call after each frame: saves when a kept file changed since last seen.
   void saveIfChanged();
   // Copies the kept files out and writes them through now.
   void save();
@@ -36,5 +37,5 @@ class WebStorage {
   Stamp stampOf(const std::string& name) const;
 
   std::vector<std::string> kept_;
-  Stamp lastSeen_;  // of the first kept file, the table
+  std::vector<Stamp> lastSeen_;  // of each kept file
 };

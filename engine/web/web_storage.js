@@ -14,7 +14,7 @@ Module.preRun.push(function() {
   FS.mount(IDBFS, {}, saved);
   addRunDependency('dezudodi-saved-files');
   FS.syncfs(true, function(error) {
-    if (error) console.warn('dezudodi: the saved files could not be read: ' + error);
+    if (error) Module.dezudodiStorageFailed('the saved files could not be read', error);
     FS.readdir(saved).forEach(function(name) {
       if (name === '.' || name === '..') return;
       var path = saved + '/' + name;
@@ -24,12 +24,26 @@ Module.preRun.push(function() {
   });
 });
 
+// A browser with no storage for the page (a private window, storage full or turned
+// off): the page says so once, the game plays on.
+Module.dezudodiStorageFailed = function(what, error) {
+  var detail = (error && (error.name || error.message)) || String(error);
+  console.warn('dezudodi: ' + what + ': ' + detail);
+  if (Module.dezudodiStorageProblem) Module.dezudodiStorageProblem(what + ': ' + detail);
+};
+
 // Copies one file of the working folder to the saved folder (if it exists).
 Module.dezudodiKeep = function(name) {
   var from = Module.dezudodiGameFolder + '/' + name;
   try {
-    FS.writeFile(Module.dezudodiSavedFolder + '/' + name, FS.readFile(from));
+    var bytes = FS.readFile(from);
   } catch (missing) {
+    return;
+  }
+  try {
+    FS.writeFile(Module.dezudodiSavedFolder + '/' + name, bytes);
+  } catch (error) {
+    Module.dezudodiStorageFailed('the saved files could not be kept', error);
   }
 };
 
@@ -44,7 +58,7 @@ Module.dezudodiSync = function() {
   }
   Module.dezudodiSyncing = true;
   FS.syncfs(false, function(error) {
-    if (error) console.warn('dezudodi: the saved files could not be written: ' + error);
+    if (error) Module.dezudodiStorageFailed('the saved files could not be written', error);
     Module.dezudodiSyncing = false;
     Module.dezudodiSaves = (Module.dezudodiSaves || 0) + 1;
     if (Module.dezudodiSyncAgain) {

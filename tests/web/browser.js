@@ -47,7 +47,8 @@ async function launch() {
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--enable-unsafe-swiftshader',
       '--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--window-size=1000,800'],
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu', '--disable-quic',
+      '--window-size=1000,800'],
   });
   return {
     browser,
@@ -108,4 +109,51 @@ async function pagePoint(page, x, y) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = {repo, serve, launch, canvasPixels, countIn, colours, differing, pagePoint, sleep};
+// Fingers on the touch screen, through the browser's own touch input: `points` are
+// page points [x, y] with their finger numbers, all those down after this change.
+async function touches(page, type, points) {
+  if (!page.dezudodiTouch) page.dezudodiTouch = await page.target().createCDPSession();
+  await page.dezudodiTouch.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({x, y, id})),
+  });
+}
+
+// A finger held on a page point for `ms`, as a tap or a press.
+async function hold(page, [x, y], ms) {
+  await touches(page, 'touchStart', [[x, y, 1]]);
+  await sleep(ms);
+  await touches(page, 'touchEnd', []);
+  await sleep(150);
+}
+
+// The middle of an element on the page.
+async function centreOf(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+// The game's files, as the page holds them now.
+async function gameFile(page, name) {
+  return page.evaluate((path) => {
+    try {
+      return new TextDecoder('latin1').decode(Module.FS.readFile(path));
+    } catch (missing) {
+      return null;
+    }
+  }, '/dezudodi/' + name);
+}
+
+// The input tokens of a replay's frames (k19+, b3+, m120,88...), in order.
+function replayTokens(text) {
+  const tokens = [];
+  for (const line of text.split('\n').slice(3)) {
+    if (line.startsWith('end') || line.startsWith('*')) continue;
+    for (const token of line.split(' ').slice(1)) tokens.push(token);
+  }
+  return tokens;
+}
+
+module.exports = {
+  repo, serve, launch, canvasPixels, countIn, colours, differing, pagePoint, sleep, touches, hold, centreOf,
+  gameFile, replayTokens,
+};
