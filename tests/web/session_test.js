@@ -1,7 +1,8 @@
 // The page around a session, in headless Chromium: the picture's size in common
 // windows, a hidden tab pausing a game in play, a reload keeping the running
 // replay, a replay on the page stopping its catch-up at exactly the frame asked for,
-// replay files dropped on the page (a damaged one refused with a message), and a
+// replay files dropped on the page (a damaged one refused with a message), the
+// volume remembered and the keys left to the browser outside the picture, and a
 // browser that keeps nothing for the page.
 //
 //   node session_test.js SITE_FOLDER REPLAY [SHOTS_FOLDER]
@@ -112,6 +113,25 @@ async function main() {
     const pauses = replayTokens(before).filter((token) => token === 'k19+');
     assert.strictEqual(pauses.length, 1, `the replay holds ${pauses.length} presses of Pause`);
 
+    // The page's volume buttons step the music as F5 does, and the browser keeps the
+    // level; the game's own keys go to the game only while its picture has the focus.
+    await page.click('button[data-key="286"]');
+    await sleep(200);
+    await page.click('button[data-key="286"]');
+    await sleep(200);
+    await page.evaluate(() => {
+      window.keptByPage = [];
+      window.addEventListener('keydown', (event) => window.keptByPage.push(event.defaultPrevented));
+    });
+    await page.focus('#download');
+    await page.keyboard.press('F5');
+    await page.focus('#canvas');
+    await page.keyboard.press('F5');
+    assert.deepStrictEqual(await page.evaluate(() => window.keptByPage), [false, true],
+        'F5 was taken from the browser outside the picture, or not given to the game in it');
+    await sleep(1200);
+    assert.ok(/music-volume 7/.test(await gameFile(page, 'settings')), 'the music was not turned down three steps');
+
     // The running replay outlives a reload: it comes back as the previous one, whole
     // up to where it was a moment before.
     await page.reload();
@@ -119,6 +139,7 @@ async function main() {
     await sleep(500);
     const previous = await gameFile(page, 'previous.replay');
     assert.ok(previous && previous.startsWith(before), 'the replay of the reloaded session was lost');
+    assert.ok(/music-volume 7/.test(await gameFile(page, 'settings')), 'the volume was forgotten');
 
     // Dropped files: a damaged one is refused with a message and the game plays on;
     // a good one plays, and the player's table stays the player's.
