@@ -43,16 +43,38 @@ file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${DEZUDODI_WEB_DATA}/*)
 set_property(TARGET dezudodi-web APPEND PROPERTY LINK_DEPENDS
   ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DIR}/web_input.js ${WEB_DATA_FILES})
 
-# The page around the canvas, and its icon made from the game's art.
+# The page around the canvas, its manifest, and its icons made from the game's art
+# (the tab's, and the installed page's).
 configure_file(${WEB_DIR}/index.html ${SITE_DIR}/index.html COPYONLY)
 configure_file(${WEB_DIR}/page.js ${SITE_DIR}/page.js COPYONLY)
-add_custom_command(OUTPUT ${SITE_DIR}/favicon.png
-  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py
-          ${DEZUDODI_WEB_DATA}/images ${SITE_DIR}/favicon.png
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py ${DEZUDODI_WEB_DATA}/images/player_d.tga
-  COMMENT "Making the page's icon"
+configure_file(${WEB_DIR}/manifest.webmanifest ${SITE_DIR}/manifest.webmanifest COPYONLY)
+set(WEB_ICONS)
+foreach(icon "favicon.png:32" "icon-192.png:192" "icon-512.png:512")
+  string(REPLACE ":" ";" icon "${icon}")
+  list(GET icon 0 name)
+  list(GET icon 1 size)
+  add_custom_command(OUTPUT ${SITE_DIR}/${name}
+    COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py
+            ${DEZUDODI_WEB_DATA}/images ${SITE_DIR}/${name} ${size}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/make_icon.py ${DEZUDODI_WEB_DATA}/images/player_d.tga
+    COMMENT "Making the page's icon ${name}"
+    VERBATIM)
+  list(APPEND WEB_ICONS ${SITE_DIR}/${name})
+endforeach()
+add_custom_target(web-icon ALL DEPENDS ${WEB_ICONS})
+
+# The service worker that keeps the site for offline play, made last: its version is
+# a digest of every other file of the site.
+add_custom_command(OUTPUT ${SITE_DIR}/sw.js
+  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_service_worker.py
+          ${WEB_DIR}/service_worker.js ${SITE_DIR} ${SITE_DIR}/sw.js
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/make_service_worker.py ${WEB_DIR}/service_worker.js
+          $<TARGET_FILE:dezudodi-web> ${WEB_ICONS} ${WEB_DIR}/index.html ${WEB_DIR}/page.js
+          ${WEB_DIR}/manifest.webmanifest
+  COMMENT "Making the service worker"
   VERBATIM)
-add_custom_target(web-icon ALL DEPENDS ${SITE_DIR}/favicon.png)
+add_custom_target(web-offline ALL DEPENDS ${SITE_DIR}/sw.js)
+add_dependencies(web-offline dezudodi-web web-icon)
 
 # The headless runner under node, reading and writing the machine's own files.
 # Node 18 and later have fetch(), which cannot read the .wasm as a file: compile
@@ -95,3 +117,8 @@ add_test(NAME web.session
   COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/session_test.js ${SITE_DIR}
     ${PROJECT_SOURCE_DIR}/tests/replays/autopilot-12.replay ${CMAKE_BINARY_DIR}/shots)
 set_tests_properties(web.session PROPERTIES LABELS web TIMEOUT 300)
+
+# After one visit the page plays with no network.
+add_test(NAME web.offline
+  COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/offline_test.js ${SITE_DIR} ${CMAKE_BINARY_DIR}/shots)
+set_tests_properties(web.offline PROPERTIES LABELS web TIMEOUT 300)

@@ -294,6 +294,22 @@
     setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
   });
 
+  // --- Offline -------------------------------------------------------------------
+  // The service worker keeps the site once it has all of it; the page says so beside
+  // its buttons, and on a touch screen (which hides them) in a message, once.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var firstVisit = !navigator.serviceWorker.controller;
+    navigator.serviceWorker.register('sw.js').then(function() {
+      return navigator.serviceWorker.ready;
+    }).then(function() {
+      document.getElementById('ready').textContent = 'ready to play offline';
+      if (firstVisit && touchScreen) showMessage('The game is kept in this browser now: it plays offline too.');
+      window.dezudodiOffline = true;
+    }).catch(function(error) {
+      console.warn('dezudodi: no offline play: ' + error);
+    });
+  }
+
   // A replay file dropped on the page plays; the game in play ends as on quitting.
   document.addEventListener('dragover', function(event) { event.preventDefault(); });
   document.addEventListener('drop', function(event) {
