@@ -12,6 +12,7 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/engine/web)
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(WEB_PACKAGE ${CMAKE_BINARY_DIR}/package)
 
 # The browser's C library draws another rand() sequence: draw Debian's.
 target_compile_definitions(dezudodi_core PUBLIC DEZUDODI_BUILTIN_RAND)
@@ -37,11 +38,24 @@ target_link_options(dezudodi-web PRIVATE
   "SHELL:--pre-js ${WEB_DIR}/web_input.js"
   "SHELL:--js-library ${WEB_DIR}/web_music.js"
   "SHELL:--pre-js ${WEB_DIR}/web_storage.js"
-  "SHELL:--preload-file ${DEZUDODI_WEB_DATA}@/dezudodi")
-# Packed at link time: a changed data file links the game again.
+  "SHELL:--pre-js ${WEB_DIR}/web_files.js"
+  "SHELL:--preload-file ${WEB_PACKAGE}@/dezudodi")
+# The package the page preloads holds only what the menu needs, the pictures as PNG;
+# the sounds go beside the page (tools/web/pack_data.py). Packed at link time: a
+# changed data file links the game again.
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${DEZUDODI_WEB_DATA}/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package.stamp
+  COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py
+          ${DEZUDODI_WEB_DATA} ${WEB_PACKAGE} ${SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py ${WEB_DATA_FILES}
+  COMMENT "Packing the data files for the browser"
+  VERBATIM)
+add_custom_target(web-package DEPENDS ${CMAKE_BINARY_DIR}/package.stamp)
+add_dependencies(dezudodi-web web-package)
 set_property(TARGET dezudodi-web APPEND PROPERTY LINK_DEPENDS
-  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DIR}/web_input.js ${WEB_DATA_FILES})
+  ${WEB_DIR}/web_music.js ${WEB_DIR}/web_storage.js ${WEB_DIR}/web_input.js ${WEB_DIR}/web_files.js
+  ${CMAKE_BINARY_DIR}/package.stamp)
 
 # The page around the canvas, its manifest, and its icons made from the game's art
 # (the tab's, and the installed page's).
@@ -69,7 +83,8 @@ add_custom_command(OUTPUT ${SITE_DIR}/sw.js
   COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/tools/web/make_service_worker.py
           ${WEB_DIR}/service_worker.js ${SITE_DIR} ${SITE_DIR}/sw.js
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/make_service_worker.py ${WEB_DIR}/service_worker.js
-          $<TARGET_FILE:dezudodi-web> ${WEB_ICONS} ${WEB_DIR}/index.html ${WEB_DIR}/page.js
+          $<TARGET_FILE:dezudodi-web> ${CMAKE_BINARY_DIR}/package.stamp ${WEB_ICONS} ${WEB_DIR}/index.html
+          ${WEB_DIR}/page.js
           ${WEB_DIR}/manifest.webmanifest
   COMMENT "Making the service worker"
   VERBATIM)
@@ -122,3 +137,7 @@ set_tests_properties(web.session PROPERTIES LABELS web TIMEOUT 300)
 add_test(NAME web.offline
   COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/offline_test.js ${SITE_DIR} ${CMAKE_BINARY_DIR}/shots)
 set_tests_properties(web.offline PROPERTIES LABELS web TIMEOUT 300)
+
+# The first load on an emulated slow line.
+add_test(NAME web.load COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/load_test.js ${SITE_DIR})
+set_tests_properties(web.load PROPERTIES LABELS web TIMEOUT 300)

@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/al/EffectVoices.h"
 #include "engine/web/WavFile.h"
 
@@ -11,6 +14,7 @@ extern "C" {
 int dezudodi_music_open(const char* path);
 void dezudodi_music_play(int stream, float gain);
 void dezudodi_music_close(int stream);
+void dezudodi_music_level(float level);
 }
 
 namespace {
@@ -23,6 +27,27 @@ struct BrowserAudio::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   EffectVoices effects;
+  // The effects by the game's handle (its place here, from 1): each file comes with
+  // the page's background fetch (web_files.js) and is read when first played after.
+  struct Effect {
+    std::string path;
+    Sample voices = 0;  // EffectVoices' handle once read
+  };
+  std::vector<Effect> samples;
+
+  Sample voicesFor(Sample sample) {
+    if (sample <= 0 || sample > static_cast<Sample>(samples.size())) return 0;
+    Effect& effect = samples[static_cast<std::size_t>(sample) - 1];
+    if (effect.voices == 0) effect.voices = read(effect.path);
+    return effect.voices;
+  }
+
+  Sample read(const std::string& path) {
+    WavFile wav;
+    if (!wav.load(path)) return 0;
+    const std::size_t frames = wav.samples().size() / static_cast<std::size_t>(wav.channels());
+    return effects.add(wav.samples().data(), frames, wav.channels(), wav.rateHz());
+  }
 
   ~State() {
     if (context != nullptr) {
@@ -48,14 +73,21 @@ BrowserAudio::BrowserAudio(std::unique_ptr<State> state) : state_(std::move(stat
 
 BrowserAudio::~BrowserAudio() = default;
 
+// The menu's first frame waits for no sound: an effect is only named here, and read
+// when first played once its file has come; until then it plays nothing. Each new
+// session's Engine names the same effects again and gets the same handles.
 Audio::Sample BrowserAudio::loadSample(const std::string& path) {
-  WavFile wav;
-  if (!wav.load(path)) return 0;
-  const std::size_t frames = wav.samples().size() / static_cast<std::size_t>(wav.channels());
-  return state_->effects.add(wav.samples().data(), frames, wav.channels(), wav.rateHz());
+  std::vector<State::Effect>& samples = state_->samples;
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (samples[i].path == path) return static_cast<Sample>(i + 1);
+  samples.push_back({path, 0});
+  return static_cast<Sample>(samples.size());
 }
 
-void BrowserAudio::playSample(Sample sample, int rateHz) { state_->effects.play(sample, rateHz); }
+void BrowserAudio::playSample(Sample sample, int rateHz) {
+  const Sample voices = state_->voicesFor(sample);
+  if (voices != 0) state_->effects.play(voices, rateHz);
+}
 
 Audio::Stream BrowserAudio::openStream(const std::string& path) { return dezudodi_music_open(path.c_str()); }
 
@@ -65,4 +97,9 @@ void BrowserAudio::playStream(Stream stream, int volume) {
 
 void BrowserAudio::closeStream(Stream stream) {
   if (stream > 0) dezudodi_music_close(stream);
+}
+
+void BrowserAudio::setLevels(float music, float effects) {
+  state_->effects.setLevel(effects);
+  dezudodi_music_level(music);
 }

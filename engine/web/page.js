@@ -41,6 +41,8 @@
       document.getElementById('loading').hidden = true;
       canvas.focus();
       window.dezudodiStarted = true;
+      // The sounds, once the game has asked for the menu's music.
+      setTimeout(function() { Module.dezudodiFetchTheRest(); }, 0);
     },
     dezudodiTold: function(what, detail) {
       if (what === 'ended') document.getElementById('start').hidden = false;

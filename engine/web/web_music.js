@@ -1,12 +1,15 @@
-// The music of the browser build: the browser decodes a track file (MP3) from the
-// game's file system into one buffer, and plays it looping, with no gap, on a gain
-// node. Decoding takes a moment; a track asked to play before it is ready starts
-// as soon as it is. Browsers start sound only after the first click or key press.
+// The music of the browser build: the browser decodes a track file (MP3), fetched
+// from the site when first asked for (web_files.js), into one buffer, and plays it
+// looping, with no gap, on a gain node. Fetching and decoding take a moment; a track
+// asked to play before it is ready starts as soon as it is. A track is a file of the
+// site, so it opens at once, as on the desktop where the file is there. Browsers
+// start sound only after the first click or key press.
 mergeInto(LibraryManager.library, {
   $DezudodiMusic__deps: ['$autoResumeAudioContext'],
   $DezudodiMusic: {
     context: null,
     tracks: {},
+    level: 1,  // the player's music level, over every track's own volume
     lastHandle: 0,
     audioContext: function() {
       if (DezudodiMusic.context === null) {
@@ -21,7 +24,7 @@ mergeInto(LibraryManager.library, {
       if (!track.buffer || !track.wanted || track.source) return;
       var context = DezudodiMusic.context;
       track.gain = context.createGain();
-      track.gain.gain.value = track.wantedGain;
+      track.gain.gain.value = track.wantedGain * DezudodiMusic.level;
       track.gain.connect(context.destination);
       track.source = context.createBufferSource();
       track.source.buffer = track.buffer;
@@ -38,20 +41,19 @@ mergeInto(LibraryManager.library, {
     var path = UTF8ToString(pathPointer);
     var context = DezudodiMusic.audioContext();
     if (context === null) return 0;
-    var bytes;
-    try {
-      bytes = FS.readFile(path);
-    } catch (missing) {
-      return 0;
-    }
     var handle = ++DezudodiMusic.lastHandle;
     var track = {buffer: null, wanted: false, wantedGain: 1, source: null, gain: null};
     DezudodiMusic.tracks[handle] = track;
-    // decodeAudioData takes the bytes over, so it gets a copy of its own.
-    context.decodeAudioData(bytes.slice().buffer, function(buffer) {
+    Module.dezudodiFetch(path).then(function(bytes) {
+      // decodeAudioData takes the bytes over, so it gets a copy of its own.
+      return new Promise(function(resolve, reject) {
+        context.decodeAudioData(bytes.slice().buffer, resolve, reject);
+      });
+    }).then(function(buffer) {
       track.buffer = buffer;
       DezudodiMusic.start(track);
-    }, function() {
+    }).catch(function(error) {
+      console.warn('dezudodi: no music from ' + path + ': ' + error);
       delete DezudodiMusic.tracks[handle];
     });
     return handle;
@@ -63,7 +65,17 @@ mergeInto(LibraryManager.library, {
     if (!track) return;
     track.wanted = true;
     track.wantedGain = gain;
+    if (track.gain) track.gain.gain.value = gain * DezudodiMusic.level;
     DezudodiMusic.start(track);
+  },
+
+  dezudodi_music_level__deps: ['$DezudodiMusic'],
+  dezudodi_music_level: function(level) {
+    DezudodiMusic.level = level;
+    Object.keys(DezudodiMusic.tracks).forEach(function(handle) {
+      var track = DezudodiMusic.tracks[handle];
+      if (track.gain) track.gain.gain.value = track.wantedGain * level;
+    });
   },
 
   dezudodi_music_close__deps: ['$DezudodiMusic'],

@@ -13,7 +13,8 @@ const kChromium = '/usr/bin/chromium';
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.replay': 'text/plain',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.mp3': 'audio/mpeg',
+  '.wav': 'audio/wav',
 };
 
 // Serves `folder` (and `extra`, a map of URL path to file) on a free local port.

@@ -1,14 +1,15 @@
 // The page around a session, in headless Chromium: the picture's size in common
-// windows, a hidden tab pausing a game in play, a reload keeping the running
-// replay, a replay on the page stopping its catch-up at exactly the frame asked for,
-// replay files dropped on the page (a damaged one refused with a message), the
-// volume remembered and the keys left to the browser outside the picture, and a
-// browser that keeps nothing for the page.
+// windows, a hidden tab pausing a game in play, the last replay downloaded, a
+// reload keeping the running replay, a replay on the page stopping its catch-up at
+// exactly the frame asked for, replay files dropped on the page (a damaged one
+// refused with a message), the volume remembered and the keys left to the browser
+// outside the picture, and a browser that keeps nothing for the page.
 //
 //   node session_test.js SITE_FOLDER REPLAY [SHOTS_FOLDER]
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, gameFile, replayTokens} =
     require('./browser');
@@ -131,6 +132,21 @@ async function main() {
         'F5 was taken from the browser outside the picture, or not given to the game in it');
     await sleep(1200);
     assert.ok(/music-volume 7/.test(await gameFile(page, 'settings')), 'the music was not turned down three steps');
+
+    // The last replay, downloaded as far as it is written.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'dezudodi-downloads-'));
+    try {
+      const browserSession = await chromium.browser.target().createCDPSession();
+      await browserSession.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+      await page.click('#download');
+      const file = path.join(downloads, 'dezudodi-last.replay');
+      for (let waited = 0; waited < 50 && !fs.existsSync(file); ++waited) await sleep(100);
+      const downloaded = fs.readFileSync(file, 'latin1');
+      assert.ok(downloaded.startsWith('dezudodi-replay 2\nseed 1\n') && downloaded.length > 1000,
+          'the downloaded replay is not the running one');
+    } finally {
+      fs.rmSync(downloads, {recursive: true, force: true});
+    }
 
     // The running replay outlives a reload: it comes back as the previous one, whole
     // up to where it was a moment before.

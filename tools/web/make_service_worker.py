@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the site's service worker from its template: the version is a digest of
 every file the site serves (so any change makes a new worker and cache) and the
-list of files to keep is every file in the site folder but the worker itself.
+list of files to keep is every file of the site (its folders too) but the worker.
 
 usage: make_service_worker.py TEMPLATE SITE_FOLDER OUTPUT.js
 """
@@ -15,11 +15,12 @@ VERSION_DIGITS = 16  # hex digits of the digest kept in the cache's name
 
 def site_files(site, output):
     names = []
-    for name in sorted(os.listdir(site)):
-        path = os.path.join(site, name)
-        if os.path.isfile(path) and path != output:
-            names.append(name)
-    return names
+    for folder, _, files in os.walk(site):
+        for name in files:
+            path = os.path.join(folder, name)
+            if os.path.abspath(path) != output:
+                names.append(os.path.relpath(path, site).replace(os.sep, "/"))
+    return sorted(names)
 
 
 def main():
