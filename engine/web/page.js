@@ -255,8 +255,11 @@
   window.addEventListener('pagehide', saveNow);
 
   // --- Between sessions -----------------------------------------------------------
+  // Input made while no game read it (over the start screen, during a replay) is not
+  // the new game's.
   document.getElementById('play').addEventListener('click', function() {
     document.getElementById('start').hidden = true;
+    input.length = 0;
     Module._dezudodiPlayAgain();
     canvas.focus();
   });
