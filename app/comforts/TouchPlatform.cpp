@@ -1,7 +1,5 @@
 #include "app/comforts/TouchPlatform.h"
 
-#include "engine/Keys.h"
-
 bool TouchPlatform::pollEvent(InputEvent& event) {
   if (!inPoll_) startPoll();
   for (;;) {

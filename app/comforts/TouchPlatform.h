@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/Keys.h"
 #include "engine/Platform.h"
 
 // Lets fingers on a touch screen play as the mouse does. It sits between the machine
@@ -52,5 +53,5 @@ class TouchPlatform : public Platform {
   int shootingFingers_ = 0;       // further fingers down
   bool rightFromBelow_ = false;   // the mouse's or the fire control's right button
   bool rightHeld_ = false;        // as the game was last told
-  bool pressedThisPoll_[8] = {};  // by button number
+  bool pressedThisPoll_[button::kCount] = {};  // by button number
 };

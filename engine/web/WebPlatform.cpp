@@ -34,6 +34,9 @@ constexpr KeyPair kNamedKeys[] = {
 constexpr int kFirstFunctionScan = 58;   // F1's scan code; F1 to F12 follow in order
 constexpr int kFirstFunctionKey = 282;   // SDL 1.2's F1
 constexpr int kFunctionKeys = 12;
+// What web_input.js writes of one page event: type, key, button, x, y, control,
+// focus, gained.
+constexpr int kPageEventFields = 8;
 
 }  // namespace
 
@@ -61,7 +64,7 @@ bool WebPlatform::pollEvent(InputEvent& event) {
 }
 
 bool WebPlatform::pollPage(InputEvent& event) {
-  int fields[8];
+  int fields[kPageEventFields];
   if (EM_ASM_INT({ return Module.dezudodiTakeInput($0); }, fields) == 0) return false;
   event = InputEvent();
   event.type = fields[0];

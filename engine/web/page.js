@@ -220,8 +220,8 @@
       canvas.focus();
     });
   });
-  document.getElementById('help-toggle').addEventListener('click', function() {
-    document.body.classList.toggle('help-open');
+  Array.prototype.forEach.call(document.querySelectorAll('.help-toggle'), function(button) {
+    button.addEventListener('click', function() { document.body.classList.toggle('help-open'); });
   });
   document.getElementById('help').addEventListener('click', function() {
     document.body.classList.remove('help-open');

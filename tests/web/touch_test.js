@@ -87,8 +87,13 @@ async function main() {
     assert.ok(shown.height >= 385, `the picture is ${shown.width}x${shown.height} on a 844x390 screen`);
     const fire = await (await page.$('#fire')).boundingBox();
     assert.ok(fire.x >= shown.x + shown.width - 1, 'the fire control covers the picture');
-    assert.ok(await page.evaluate(() => getComputedStyle(document.querySelector('.touch-help')).display !== 'none'),
-        'the help does not show the touch controls');
+    // "help" shows the touch controls' help, and a tap on it folds it away again.
+    await hold(page, await centreOf(page, '#touch-left .help-toggle'), 100);
+    const help = await page.$('.touch-help');
+    assert.ok(help && await help.boundingBox(), 'the help does not show the touch controls');
+    assert.ok(await page.$eval('.mouse-help', (table) => table.offsetParent === null), 'the mouse help shows');
+    await hold(page, await centreOf(page, '#help'), 100);
+    assert.ok(!(await help.boundingBox()), 'the help did not fold away');
     const menu = await canvasPixels(page);
     await keep(page, 'touch-menu');
 
