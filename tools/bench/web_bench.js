@@ -45,13 +45,13 @@ function sample(page, seconds) {
   }), seconds);
 }
 
-// A page opened and made ready: `ready` is the console line after which to
+// A page opened and made ready: `ready` begins the console line after which to
 // measure (a replay's catching up).
 async function open(browser, url, settleMs, ready = null) {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 800});
   let isReady = ready === null;
-  page.on('console', (message) => { if (message.text() === ready) isReady = true; });
+  page.on('console', (message) => { if (ready !== null && message.text().startsWith(ready)) isReady = true; });
   await page.goto(url);
   await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
   while (!isReady) await sleep(200);
