@@ -60,7 +60,28 @@ int WebPlatform::translateKey(int browserKey) {
 
 bool WebPlatform::pollEvent(InputEvent& event) {
   if (pollSdl(event)) return true;
-  return pollPage(event);
+  if (releaseHeldKey(event)) return true;
+  if (!pollPage(event)) return false;
+  // The picture lost the keyboard: the keys held go up, as their releases will go
+  // elsewhere.
+  const bool keyboardGone = event.type == InputEvent::kFocus && !event.gained &&
+                            (event.focus & InputEvent::kInputFocus) != 0;
+  if (keyboardGone) releasing_ = true;
+  return true;
+}
+
+bool WebPlatform::releaseHeldKey(InputEvent& event) {
+  if (!releasing_) return false;
+  for (int key = 0; key < key::kCount; ++key) {
+    if (!keyHeld_[key]) continue;
+    keyHeld_[key] = false;
+    event = InputEvent();
+    event.type = InputEvent::kKeyUp;
+    event.key = key;
+    return true;
+  }
+  releasing_ = false;
+  return false;
 }
 
 bool WebPlatform::pollPage(InputEvent& event) {

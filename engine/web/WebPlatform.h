@@ -33,8 +33,10 @@ class WebPlatform : public Platform {
  private:
   bool pollSdl(InputEvent& event);
   bool pollPage(InputEvent& event);
+  bool releaseHeldKey(InputEvent& event);
 
   // Which keys are down: a held key's repeated presses, which the browser sends and
   // SDL 1.2 does not, are dropped.
   bool keyHeld_[key::kCount] = {};
+  bool releasing_ = false;  // the keyboard went elsewhere: the held keys go up
 };

@@ -228,8 +228,9 @@
   });
 
   // --- Away and back ------------------------------------------------------------
-  // A hidden page or a window that lost the focus is a lost focus to the game, which
-  // pauses a game in play as on the desktop. A hidden page runs no frames: the focus
+  // A hidden page, a window that lost the focus, or the page's focus leaving the
+  // picture is a lost focus to the game, which pauses a game in play as on the
+  // desktop (and lets go of the keys held). A hidden page runs no frames: the focus
   // comes back two frames after the page does, so the game sees it gone first.
   function afterFrames(count, then) {
     if (count === 0) return then();
@@ -252,6 +253,9 @@
   });
   window.addEventListener('blur', function() { focusChanged(kInputFocus, false); });
   window.addEventListener('focus', function() { focusChanged(kInputFocus, true); });
+  // The picture's own focus is the game's keyboard: elsewhere on the page it is gone.
+  canvas.addEventListener('blur', function() { if (document.hasFocus()) focusChanged(kInputFocus, false); });
+  canvas.addEventListener('focus', function() { focusChanged(kInputFocus, true); });
   window.addEventListener('pagehide', saveNow);
 
   // --- Between sessions -----------------------------------------------------------

@@ -2,8 +2,9 @@
 // windows, a hidden tab pausing a game in play, the last replay downloaded, a
 // reload keeping the running replay, a replay on the page stopping its catch-up at
 // exactly the frame asked for, replay files dropped on the page (a damaged one
-// refused with a message), the volume remembered and the keys left to the browser
-// outside the picture, and a browser that keeps nothing for the page.
+// refused with a message), the volume remembered, the keys left to the browser
+// outside the picture and the game paused when the focus leaves it, and a browser
+// that keeps nothing for the page.
 //
 //   node session_test.js SITE_FOLDER REPLAY [SHOTS_FOLDER]
 'use strict';
@@ -195,7 +196,19 @@ async function main() {
     assert.ok(warning && /keeps nothing/.test(warning), `no word of the missing storage: ${warning}`);
     await bare.click('#message');
     await startGame(bare);
-    await sleep(2000);  // the running replay's saves fail meanwhile
+
+    // The focus leaving the picture for the page takes the keyboard from the game: a
+    // held key goes up, and the game pauses.
+    await bare.keyboard.down('ArrowRight');
+    await sleep(500);
+    await bare.focus('#download');
+    await sleep(300);
+    await bare.keyboard.up('ArrowRight');
+    await sleep(1200);  // the running replay's saves fail meanwhile
+    const tokens = replayTokens(await gameFile(bare, 'last.replay'));
+    const walked = tokens.indexOf('k275+');
+    assert.ok(walked >= 0 && tokens.indexOf('k275-', walked) > walked, 'the held key stayed down');
+    assert.ok(tokens.indexOf('k19+', walked) > walked, 'the game did not pause');
     assert.strictEqual(await messageShown(bare), null, 'the missing storage was said more than once');
     await bare.close();
 
