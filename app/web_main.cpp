@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int kCatchUpFramesPerRepaint = 200;  // a replay's skipped start, run this many at a time
+constexpr int kCatchUpFramesPerRepaint = 200;             // a replay's skipped start, run this many at a time
 constexpr const char* kSettingsFile = "settings";         // in the game's folder, kept by the browser
 constexpr const char* kDroppedReplay = "dropped.replay";  // a replay the player dropped on the page
 
@@ -141,7 +141,8 @@ void replayFrame(void*) {
   for (int frames = framesThisRepaint(page); frames > 0 && g_running && player.framesLeft(); --frames) {
     page.playback->runFrame();
     if (page.skipFrames > 0 && --page.skipFrames == 0)
-      std::printf("replay: caught up at frame %llu\n", static_cast<unsigned long long>(player.framesPlayed()));
+      std::printf("replay: caught up at frame %llu\n",
+                  static_cast<unsigned long long>(player.framesPlayed()));
   }
   if (g_running && player.framesLeft()) return;
   std::printf("replay ended after %llu frames\n", static_cast<unsigned long long>(player.framesPlayed()));
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
   g_page = new Page;  // lives as long as the page
   Page& page = *g_page;
   page.sound = BrowserAudio::open();
-  page.comforts = std::make_unique<ComfortPlatform>(page.touch, page.window, page.audio(),
-                                                    page.settingsFile.load(), &page.settingsFile, &page.notices);
+  page.comforts = std::make_unique<ComfortPlatform>(
+      page.touch, page.window, page.audio(), page.settingsFile.load(), &page.settingsFile, &page.notices);
 
   // A replay the page cannot play leaves the page's message, and the game instead.
   const bool replaying = argc >= 3 && std::strcmp(argv[1], "--replay") == 0 && loadReplay(page, argv[2]);

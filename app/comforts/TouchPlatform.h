@@ -50,8 +50,8 @@ class TouchPlatform : public Platform {
   bool leading_ = false;  // a finger places the reticule
   int leadingFinger_ = 0;
   bool leftByFinger_ = false;
-  int shootingFingers_ = 0;       // further fingers down
-  bool rightFromBelow_ = false;   // the mouse's or the fire control's right button
-  bool rightHeld_ = false;        // as the game was last told
+  int shootingFingers_ = 0;                    // further fingers down
+  bool rightFromBelow_ = false;                // the mouse's or the fire control's right button
+  bool rightHeld_ = false;                     // as the game was last told
   bool pressedThisPoll_[button::kCount] = {};  // by button number
 };
