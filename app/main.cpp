@@ -22,6 +22,24 @@
 namespace {
 RecordedSession* g_liveSession = nullptr;
 
+// The window as the player left it last time, or as designed.
+SdlPlatform::WindowRequest windowFor(const Settings& settings, bool fullScreenAsked) {
+  SdlPlatform::WindowRequest request;
+  request.fullScreen = fullScreenAsked || settings.fullScreen;
+  if (Settings::windowSizeUsable(settings.windowWidth, settings.windowHeight)) {
+    request.width = settings.windowWidth;
+    request.height = settings.windowHeight;
+  } else if (settings.windowSizeRemembered()) {
+    std::fprintf(
+        stderr,
+        "dezudodi: the remembered window size %dx%d is not used (each side must be %d to %d pixels); "
+        "opening at %dx%d\n",
+        settings.windowWidth, settings.windowHeight, Settings::kSmallestWindowSide,
+        Settings::kLargestWindowSide, request.width, request.height);
+  }
+  return request;
+}
+
 // The display went away mid-frame: that frame cannot finish, but the session ends
 // as a close request ends it, the table saved with a name being typed.
 void endWithoutDisplay() {
@@ -38,7 +56,9 @@ int main(int argc, char** argv) {
   SettingsFile store(SettingsFile::defaultPath());
   const Settings settings = store.load();
   FramePacer pacer;
-  switch (DesktopScreen::open(argc > 1 || settings.fullScreen, pacer.on())) {
+  SdlPlatform::WindowRequest request = windowFor(settings, argc > 1);
+  request.syncToDisplay = pacer.on();
+  switch (DesktopScreen::open(request)) {
     case SdlPlatform::OpenResult::kNoVideo:
       std::printf("couldn't initialise SDL\n");
       return 1;
@@ -58,7 +78,7 @@ int main(int argc, char** argv) {
   // comforts' notices are drawn, which the game never sees.
   GlGraphics gl(GlGraphics::pathFromEnvironment());
   NoticeGraphics notices(gl);
-  SdlWindow window(gl);
+  SdlWindow window;
   SdlPlatform machine;
   GamepadPlatform gamepad(machine);
   ComfortPlatform comforts(gamepad, window, audio, settings, &store, &notices);
@@ -74,6 +94,10 @@ int main(int argc, char** argv) {
       pacer.frameDone();
     }
     g_liveSession = nullptr;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    if (SdlPlatform::windowedSize(windowWidth, windowHeight))
+      comforts.rememberWindowSize(windowWidth, windowHeight);
     session.finish();
   }
 

@@ -1,7 +1,7 @@
 // dezudodi-sim -- the game without a window: plays replays back and lets the
 // autopilot play.
 //
-//   dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--hold N[,N...]]]
+//   dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--full-screen] [--hold N[,N...]]]
 //   dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]
 //
 // Both print, at the end, one line: frames, simulated time, the last scene, the
@@ -11,7 +11,8 @@
 // In a window, --hold plays without waiting for the recorded clock and stops after
 // each frame listed: it prints "holding frame N" and keeps that picture on screen
 // until the window is asked to close, then goes on; it ends after the last. So a
-// test can look at any picture of a session.
+// test can look at any picture of a session. --full-screen opens the window over the
+// whole display, the picture scaled as the game scales it.
 
 #include <cerrno>
 #include <chrono>
@@ -51,7 +52,8 @@ constexpr double kPlaybackFramesPerSecond = 60000;
 int usage(const std::string& why = "") {
   if (!why.empty()) std::fprintf(stderr, "dezudodi-sim: %s\n", why.c_str());
   std::fprintf(stderr,
-               "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--hold N[,N...]]]\n"
+               "usage: dezudodi-sim play FILE [--partial] [--scores OUT] [--frames N] [--window [--full-screen] "
+               "[--hold N[,N...]]]\n"
                "       dezudodi-sim auto --seed N --minutes M [--record FILE] [--scores OUT] [--quiet]\n");
   return 2;
 }
@@ -89,6 +91,7 @@ struct Options {
   std::string scoresOut;
   std::string record;
   bool window = false;
+  bool fullScreen = false;
   std::uint64_t frames = 0;          // 0: the whole recording
   std::vector<std::uint64_t> holds;  // frames to stop after, ascending
   bool partial = false;
@@ -162,7 +165,7 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
       return false;
     }
     if (valued) ++i;
-    const bool belongs = arg == "--scores" || (play ? arg == "--window" || arg == "--partial" ||
+    const bool belongs = arg == "--scores" || (play ? arg == "--window" || arg == "--full-screen" || arg == "--partial" ||
                                                           arg == "--frames" || arg == "--hold"
                                                     : arg == "--record" || arg == "--seed" ||
                                                           arg == "--minutes" || arg == "--quiet");
@@ -172,6 +175,8 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
     }
     if (arg == "--window") {
       options.window = true;
+    } else if (arg == "--full-screen") {
+      options.fullScreen = true;
     } else if (arg == "--hold") {
       if (!parseFrameList(value, options.holds)) why = "--hold wants frame numbers above 0, ascending: N[,N...]";
     } else if (arg == "--frames") {
@@ -204,6 +209,7 @@ bool parseOptions(const std::string& command, int argc, char** argv, Options& op
   if (!play && !options.seedGiven) why = "auto wants --seed";
   if (!play && options.minutes < 0.0) why = "auto wants --minutes";
   if (!options.holds.empty() && !options.window) why = "--hold needs --window";
+  if (options.fullScreen && !options.window) why = "--full-screen needs --window";
   return why.empty();
 }
 
@@ -227,7 +233,9 @@ void holdPicture(SdlPlatform& window, std::uint64_t frame) {
 // Plays the replay in a real window at the speed it was recorded, or at once to
 // each frame to hold.
 Simulation::Result playInWindow(const Replay& replay, const Options& options) {
-  if (DesktopScreen::open(false) != SdlPlatform::OpenResult::kOpened) {
+  SdlPlatform::WindowRequest request;
+  request.fullScreen = options.fullScreen;
+  if (DesktopScreen::open(request) != SdlPlatform::OpenResult::kOpened) {
     std::printf("couldn't open a window\n");
     std::exit(1);
   }

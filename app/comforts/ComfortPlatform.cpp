@@ -156,6 +156,15 @@ void ComfortPlatform::toggleFullScreen() {
   settingsChanged("");
 }
 
+void ComfortPlatform::rememberWindowSize(int width, int height) {
+  // A window dragged to a sliver is not a size to open at next time.
+  if (!Settings::windowSizeUsable(width, height)) return;
+  if (width == settings_.windowWidth && height == settings_.windowHeight) return;
+  settings_.windowWidth = width;
+  settings_.windowHeight = height;
+  settingsChanged("");
+}
+
 void ComfortPlatform::settingsChanged(const std::string& notice) {
   applyLevels();
   if (!notice.empty()) {

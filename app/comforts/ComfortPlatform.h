@@ -33,6 +33,9 @@ class ComfortPlatform : public Platform {
   std::uint32_t ticks() override { return inner_.ticks(); }
 
   const Settings& settings() const { return settings_; }
+  // Keeps the window's size (when not full screen) for the next session, unless it
+  // is too small or too large to open at.
+  void rememberWindowSize(int width, int height);
   // The notice showing now, "" when none.
   const std::string& notice() const { return notice_; }
   bool pointerCaptured() const { return captured_; }

@@ -8,6 +8,8 @@ constexpr const char* kFullScreen = "full-screen";
 constexpr const char* kMusic = "music-volume";
 constexpr const char* kEffects = "effects-volume";
 constexpr const char* kMute = "mute";
+constexpr const char* kWindowSize = "window-size";
+constexpr int kLongestSideText = 9;  // digits; a longer number is not a size at all
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -35,6 +37,28 @@ bool readLevel(const std::string& value, int& into) {
   return true;
 }
 
+bool readSide(const std::string& value, int& into) {
+  const std::size_t digits = value.size() - (value.compare(0, 1, "-") == 0 ? 1 : 0);
+  if (digits == 0 || digits > kLongestSideText ||
+      value.find_first_not_of("0123456789", value.size() - digits) != std::string::npos)
+    return false;
+  into = std::atoi(value.c_str());
+  return true;
+}
+
+// "<width>x<height>"; both sides or neither.
+bool readSize(const std::string& value, int& width, int& height) {
+  const std::size_t cross = value.find('x');
+  int readWidth = 0;
+  int readHeight = 0;
+  if (cross == std::string::npos || !readSide(value.substr(0, cross), readWidth) ||
+      !readSide(value.substr(cross + 1), readHeight))
+    return false;
+  width = readWidth;
+  height = readHeight;
+  return true;
+}
+
 // Settings files are short lines of printable text.
 bool looksLikeText(const std::string& text) {
   for (const char c : text) {
@@ -53,6 +77,11 @@ float Settings::effectsGain() const {
   return muted ? 0.0f : static_cast<float>(effectsLevel) / kMaxLevel;
 }
 
+bool Settings::windowSizeUsable(int width, int height) {
+  return width >= kSmallestWindowSide && width <= kLargestWindowSide && height >= kSmallestWindowSide &&
+         height <= kLargestWindowSide;
+}
+
 int Settings::stepped(int level, int step) {
   const int next = level + step;
   return next < 0 ? 0 : next > kMaxLevel ? kMaxLevel : next;
@@ -65,6 +94,7 @@ std::string Settings::format() const {
        << kMusic << ' ' << musicLevel << "\n"
        << kEffects << ' ' << effectsLevel << "\n"
        << kMute << ' ' << (muted ? "yes" : "no") << "\n";
+  if (windowSizeRemembered()) text << kWindowSize << ' ' << windowWidth << 'x' << windowHeight << "\n";
   return text.str();
 }
 
@@ -89,6 +119,8 @@ bool Settings::parse(const std::string& text) {
       readLevel(value, read.effectsLevel);
     else if (name == kMute)
       readSwitch(value, read.muted);
+    else if (name == kWindowSize)
+      readSize(value, read.windowWidth, read.windowHeight);
   }
   *this = read;
   return true;

@@ -2,8 +2,8 @@
 
 #include "engine/desktop/GlGraphics.h"
 
-SdlPlatform::OpenResult DesktopScreen::open(bool fullScreen, bool syncToDisplay) {
-  const SdlPlatform::OpenResult result = SdlPlatform::openWindow(fullScreen, syncToDisplay);
+SdlPlatform::OpenResult DesktopScreen::open(const SdlPlatform::WindowRequest& request) {
+  const SdlPlatform::OpenResult result = SdlPlatform::openWindow(request);
   if (result != SdlPlatform::OpenResult::kOpened) return result;
   GlGraphics::setUpState();
   GlGraphics::setUpImageLoader();

@@ -8,5 +8,5 @@ class DesktopScreen {
  public:
   // Opens the window (see SdlPlatform::openWindow), then sets up the GL state of the
   // whole run and the image loader.
-  static SdlPlatform::OpenResult open(bool fullScreen, bool syncToDisplay = false);
+  static SdlPlatform::OpenResult open(const SdlPlatform::WindowRequest& request);
 };

@@ -6,7 +6,6 @@
 // ILUT's header picks its renderers from these switches.
 #define ILUT_USE_OPENGL
 #include <IL/ilut.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+#include "engine/desktop/SdlPlatform.h"
 #include "engine/gl/GlFontTexture.h"
 #include "engine/gl/GlView.h"
 
@@ -25,7 +25,9 @@ GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
   return wanted ? DrawPath::kImmediate : DrawPath::kBatched;
 }
 
-void GlGraphics::setUpState() { GlView::setUpState(); }
+void GlGraphics::setUpState() {
+  GlView::setUpState();
+}
 
 void GlGraphics::setUpImageLoader() {
   ilInit();
@@ -36,12 +38,16 @@ void GlGraphics::setUpImageLoader() {
 
 void GlGraphics::beginFrame() {
   if (batched_) batcher_.flush();
-  GlView::startFrame();
+  int width = 0;
+  int height = 0;
+  SdlPlatform::drawableSize(width, height);
+  frame_.begin(width, height);
 }
 
 void GlGraphics::endFrame() {
   if (batched_) batcher_.flush();
-  SDL_GL_SwapBuffers();
+  frame_.finish();
+  SdlPlatform::swap();
 }
 
 unsigned GlGraphics::loadTexture(const std::string& path) {
@@ -49,7 +55,8 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glSide);
   const int maxSide = glSide > 0 ? std::min<int>(glSide, DataFile::kMaxImageSide) : DataFile::kMaxImageSide;
   if (!DataFile::imageFits(path, maxSide)) {
-    reportNotLoaded(path, whyUnreadable(path, "not a TGA image of at most " + std::to_string(maxSide) + " pixels a side"));
+    reportNotLoaded(path, whyUnreadable(path, "not a TGA image of at most " + std::to_string(maxSide) +
+                                                  " pixels a side"));
     return 0;
   }
   // The loader binds the new texture behind the batcher's back.
@@ -58,15 +65,12 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
   std::string copy = path;
   const unsigned texture = ilutGLLoadImage(copy.data());
   if (texture == 0) reportNotLoaded(path, whyUnreadable(path, "not an image the loader can read"));
-  if (texture != 0) textures_.push_back({texture, path, 0, 0, {}, false});
   return texture;
 }
 
 void GlGraphics::setNearestFilter() {
   // Pending quads must still sample the texture as it was.
   if (batched_) batcher_.flush();
-  // The filter is set on a texture just made; it is part of what is made again.
-  if (!textures_.empty()) textures_.back().nearest = true;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -74,36 +78,6 @@ void GlGraphics::setNearestFilter() {
 void GlGraphics::uploadLuminanceAlpha(unsigned name, int width, int height, const unsigned char* texels) {
   if (batched_) batcher_.forgetState();
   GlFontTexture::upload(name, width, height, texels, GL_CLAMP);
-  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
-  textures_.push_back({name, "", width, height, std::vector<unsigned char>(texels, texels + bytes), false});
-}
-
-void GlGraphics::restoreTextures() {
-  if (batched_) batcher_.flush();
-  const std::vector<TextureSource> sources = std::move(textures_);
-  textures_.clear();
-  for (const TextureSource& source : sources) {
-    if (source.path.empty()) {
-      uploadLuminanceAlpha(source.name, source.width, source.height, source.texels.data());
-    } else {
-      // As ILUT made it the first time, but under the name the game already holds.
-      ILuint image = 0;
-      ilGenImages(1, &image);
-      ilBindImage(image);
-      std::string copy = source.path;
-      if (ilLoadImage(copy.data())) {
-        glBindTexture(GL_TEXTURE_2D, source.name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        ilutGLTexImage(0);
-      }
-      ilDeleteImages(1, &image);
-      textures_.push_back({source.name, source.path, 0, 0, {}, false});
-    }
-    if (source.nearest) setNearestFilter();
-  }
 }
 
 void GlGraphics::translate(float x, float y) {

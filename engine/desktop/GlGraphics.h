@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/Graphics.h"
+#include "engine/desktop/ScaledFrame.h"
 #include "engine/gl/QuadBatcher.h"
 
-// Graphics through OpenGL 1.1, images through DevIL's ILUT. Quads are batched into
-// vertex arrays (see QuadBatcher); the immediate-mode path, one glBegin/glEnd per
-// quad run, stays for comparison and for drivers that need it.
+// Graphics through OpenGL 1.1, images through DevIL's ILUT, the picture scaled to
+// the window (see ScaledFrame). Quads are batched into vertex arrays (see
+// QuadBatcher); the immediate-mode path, one glBegin/glEnd per quad run, stays for
+// comparison and for drivers that need it.
 class GlGraphics : public Graphics {
  public:
   enum class DrawPath { kBatched, kImmediate };
@@ -42,22 +43,9 @@ class GlGraphics : public Graphics {
   // batched): what the benchmarks count.
   unsigned long drawCalls() const { return batched_ ? batcher_.drawCalls() : immediateRuns_; }
 
-  // Makes every texture again under its old name, as after a change of video mode
-  // that lost the GL context: the images from their files, the font from its texels.
-  void restoreTextures();
-
  private:
   bool batched_;
   unsigned long immediateRuns_ = 0;
   QuadBatcher batcher_;
-  // What a texture was made from, to make it again.
-  struct TextureSource {
-    unsigned name;
-    std::string path;  // an image file, or "" for luminance-alpha texels
-    int width;
-    int height;
-    std::vector<unsigned char> texels;
-    bool nearest;
-  };
-  std::vector<TextureSource> textures_;
+  ScaledFrame frame_;
 };

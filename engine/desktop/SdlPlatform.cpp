@@ -7,13 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/KeySymbols.h"
+#include "engine/PictureFit.h"
+#include "engine/desktop/UnmanagedFullScreen.h"
 #include "engine/desktop/WindowIcon.h"
 
 namespace {
 volatile std::sig_atomic_t g_closeSignalled = 0;
 void (*g_lastWords)() = nullptr;
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
 
-void noteCloseSignal(int) { g_closeSignalled = 1; }
+// SDL 1.2's numbers for the wheel and the side buttons.
+constexpr int kWheelUp = 4;
+constexpr int kWheelDown = 5;
+constexpr int kFirstSideButton = 6;
+
+void noteCloseSignal(int) {
+  g_closeSignalled = 1;
+}
 
 // Only where the signal would otherwise end the program: a hang-up that nohup set
 // to be ignored stays ignored.
@@ -40,42 +52,102 @@ int displayLost(Display* display) {
   std::_Exit(1);
 }
 
-// Left to choose, SDL 1.2 falls back from X11 to text-terminal drivers when there
-// is no display: they scribble escape codes over the terminal and cannot give an
-// OpenGL window anyway. Only X11 can, so ask for it unless the user chose a driver.
+// Left to choose, SDL may try drivers that draw on a bare text console when there is
+// no display; only X11 (which also serves under Wayland) gives the game its window,
+// so ask for it unless the user chose a driver.
 void preferX11() {
   setenv("SDL_VIDEODRIVER", "x11", /*overwrite=*/0);
+}
+
+void reportSdlError(const char* what) {
+  std::fprintf(stderr, "dezudodi: %s: %s\n", what, SDL_GetError());
+}
+
+void closeWindow() {
+  if (g_context != nullptr) SDL_GL_DeleteContext(g_context);
+  if (g_window != nullptr) SDL_DestroyWindow(g_window);
+  g_context = nullptr;
+  g_window = nullptr;
+}
+
+InputEvent focusEvent(int focus, bool gained) {
+  InputEvent event;
+  event.type = InputEvent::kFocus;
+  event.focus = focus;
+  event.gained = gained;
+  return event;
+}
+
+InputEvent buttonEvent(int button, bool down) {
+  InputEvent event;
+  event.type = down ? InputEvent::kButtonDown : InputEvent::kButtonUp;
+  event.button = button;
+  return event;
+}
+
+// SDL 2 numbers the side buttons right after the right button; SDL 1.2 put the wheel
+// there.
+int sdl12Button(int sdl2Button) {
+  return sdl2Button <= SDL_BUTTON_RIGHT ? sdl2Button : sdl2Button - SDL_BUTTON_X1 + kFirstSideButton;
+}
+
+// What SDL 1.2 told of the window; false for what it did not.
+bool windowFocus(const SDL_WindowEvent& window, InputEvent& event) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      event = focusEvent(InputEvent::kInputFocus, window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      return true;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+      event = focusEvent(InputEvent::kPointerFocus, window.event == SDL_WINDOWEVENT_ENTER);
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      event = focusEvent(InputEvent::kOnScreen, window.event == SDL_WINDOWEVENT_RESTORED);
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
 bool SdlPlatform::startVideo() {
   preferX11();
   // Starting what is already started changes nothing, so openWindow may repeat it.
-  return SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) >= 0;
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == 0) return true;
+  reportSdlError("SDL would not start");
+  return false;
 }
 
-SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen, bool syncToDisplay) {
+SdlPlatform::OpenResult SdlPlatform::openWindow(const WindowRequest& request) {
   if (!startVideo()) return OpenResult::kNoVideo;
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if (info == nullptr) return OpenResult::kNoVideo;
-  const int depth = info->vfmt->BitsPerPixel;
 
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (syncToDisplay) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
 
-  WindowIcon::set();
-  Uint32 flags = SDL_OPENGL | SDL_DOUBLEBUF;
-  if (fullScreen) flags |= SDL_FULLSCREEN;
-  if (SDL_SetVideoMode(kWindowWidth, kWindowHeight, depth, flags) == nullptr) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // The display's own size: the picture is scaled to it, the monitor keeps its mode.
+  if (request.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  g_window = SDL_CreateWindow("dezudodi!", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, request.width,
+                              request.height, flags);
+  if (g_window != nullptr) g_context = SDL_GL_CreateContext(g_window);
+  if (g_context == nullptr) {
+    reportSdlError("no OpenGL window");
+    closeWindow();
     SDL_Quit();
     return OpenResult::kNoMode;
   }
-  SDL_WM_SetCaption("dezudodi!", nullptr);
-  SDL_ShowCursor(0);  // the game draws its own reticule
+  WindowIcon::set(g_window);
+  if (request.fullScreen) UnmanagedFullScreen::apply(true);
+  // Some drivers cannot wait for the display; the pacer keeps time then.
+  if (request.syncToDisplay) SDL_GL_SetSwapInterval(1);
+  SDL_ShowCursor(SDL_DISABLE);  // the game draws its own reticule
+  // Names are typed as keys; no input method need compose text.
+  SDL_StopTextInput();
   closeOnSignal(SIGHUP);
   closeOnSignal(SIGQUIT);
   // After SDL's own handler is in place, which would otherwise end the program first.
@@ -84,6 +156,7 @@ SdlPlatform::OpenResult SdlPlatform::openWindow(bool fullScreen, bool syncToDisp
 }
 
 void SdlPlatform::shutDown() {
+  closeWindow();
   SDL_Quit();
 }
 
@@ -93,7 +166,29 @@ void SdlPlatform::openGamepad() {
   if (SDL_JoystickOpen(0) != nullptr) SDL_JoystickEventState(SDL_ENABLE);
 }
 
-void SdlPlatform::whenDisplayLost(void (*lastWords)()) { g_lastWords = lastWords; }
+SDL_Window* SdlPlatform::window() {
+  return g_window;
+}
+
+void SdlPlatform::drawableSize(int& width, int& height) {
+  width = kWindowWidth;
+  height = kWindowHeight;
+  if (g_window != nullptr) SDL_GL_GetDrawableSize(g_window, &width, &height);
+}
+
+bool SdlPlatform::windowedSize(int& width, int& height) {
+  if (g_window == nullptr || (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0) return false;
+  SDL_GetWindowSize(g_window, &width, &height);
+  return true;
+}
+
+void SdlPlatform::swap() {
+  SDL_GL_SwapWindow(g_window);
+}
+
+void SdlPlatform::whenDisplayLost(void (*lastWords)()) {
+  g_lastWords = lastWords;
+}
 
 bool SdlPlatform::pollEvent(InputEvent& event) {
   if (g_closeSignalled != 0) {
@@ -102,43 +197,78 @@ bool SdlPlatform::pollEvent(InputEvent& event) {
     event.type = InputEvent::kQuit;
     return true;
   }
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+  }
   SDL_Event sdl;
-  if (SDL_PollEvent(&sdl) == 0) return false;
+  while (SDL_PollEvent(&sdl) != 0)
+    if (translate(&sdl, event)) return true;
+  return false;
+}
+
+void SdlPlatform::mapPointer(int x, int y, InputEvent& event) const {
+  int drawableWidth = kWindowWidth;
+  int drawableHeight = kWindowHeight;
+  drawableSize(drawableWidth, drawableHeight);
+  int windowWidth = drawableWidth;
+  int windowHeight = drawableHeight;
+  if (g_window != nullptr) SDL_GetWindowSize(g_window, &windowWidth, &windowHeight);
+  const PictureFit fit(drawableWidth, drawableHeight);
+  event.x = static_cast<std::uint16_t>(fit.pictureX(x, windowWidth));
+  event.y = static_cast<std::uint16_t>(fit.pictureY(y, windowHeight));
+}
+
+bool SdlPlatform::translate(const void* sdlEvent, InputEvent& event) {
+  const SDL_Event& sdl = *static_cast<const SDL_Event*>(sdlEvent);
   event = InputEvent();
-  event.type = sdl.type;
   switch (sdl.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      event.key = sdl.key.keysym.sym;
-      break;
+      // SDL 1.2 did not repeat a held key.
+      if (sdl.key.repeat != 0) return false;
+      event.type = sdl.type == SDL_KEYDOWN ? InputEvent::kKeyDown : InputEvent::kKeyUp;
+      event.key = KeySymbols::fromSdl2(sdl.key.keysym.sym, KeySymbols::kDesktopScanCodeBit);
+      return event.key != 0;
     case SDL_MOUSEMOTION:
-      event.x = sdl.motion.x;
-      event.y = sdl.motion.y;
-      break;
+      event.type = InputEvent::kMouseMotion;
+      mapPointer(sdl.motion.x, sdl.motion.y, event);
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      event.button = sdl.button.button;
-      break;
-    case SDL_ACTIVEEVENT:
-      event.focus = sdl.active.state;
-      event.gained = sdl.active.gain != 0;
-      break;
+      event = buttonEvent(sdl12Button(sdl.button.button), sdl.type == SDL_MOUSEBUTTONDOWN);
+      return true;
+    case SDL_MOUSEWHEEL: {
+      if (sdl.wheel.y == 0) return false;
+      const int button = sdl.wheel.y > 0 ? kWheelUp : kWheelDown;
+      event = buttonEvent(button, true);
+      pending_.push_back(buttonEvent(button, false));
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      return windowFocus(sdl.window, event);
     case SDL_JOYAXISMOTION:
+      event.type = InputEvent::kStickMotion;
       event.control = sdl.jaxis.axis;
       event.value = sdl.jaxis.value;
-      break;
+      return true;
     case SDL_JOYHATMOTION:
+      event.type = InputEvent::kPadHat;
       event.control = sdl.jhat.hat;
-      event.value = sdl.jhat.value;
-      break;
+      event.value = sdl.jhat.value;  // SDL 2 keeps SDL 1.2's direction bits
+      return true;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
+      event.type = sdl.type == SDL_JOYBUTTONDOWN ? InputEvent::kPadButtonDown : InputEvent::kPadButtonUp;
       event.control = sdl.jbutton.button;
-      break;
+      return true;
+    case SDL_QUIT:
+      event.type = InputEvent::kQuit;
+      return true;
     default:
-      break;
+      return false;
   }
-  return true;
 }
 
 std::uint32_t SdlPlatform::ticks() {

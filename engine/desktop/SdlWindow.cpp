@@ -2,55 +2,32 @@
 
 #include <SDL.h>
 
-#include "engine/desktop/GlGraphics.h"
+#include <cstdio>
+
 #include "engine/desktop/SdlPlatform.h"
+#include "engine/desktop/UnmanagedFullScreen.h"
 
 bool SdlWindow::fullScreen() const {
-  const SDL_Surface* screen = SDL_GetVideoSurface();
-  return screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0;
+  SDL_Window* window = SdlPlatform::window();
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool SdlWindow::setFullScreen(bool on) {
+  SDL_Window* window = SdlPlatform::window();
+  if (window == nullptr) return false;
   if (on == fullScreen()) return true;
-  // Where SDL can switch in place (X11) the GL context, and every texture in it,
-  // lives on.
-  SDL_Surface* screen = SDL_GetVideoSurface();
-  if (screen != nullptr && SDL_WM_ToggleFullScreen(screen) == 1) return true;
-  // Elsewhere only a new video mode will do, and it may come with a new context.
-  if (setMode(on)) return true;
-  setMode(!on);
+  // No change of the display's mode: the picture is scaled to the display instead.
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    UnmanagedFullScreen::apply(on);
+    return true;
+  }
+  std::fprintf(stderr, "dezudodi: full screen refused: %s\n", SDL_GetError());
   return false;
 }
 
-bool SdlWindow::setMode(bool fullScreen) {
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if (info == nullptr) return false;
-  Uint32 flags = SDL_OPENGL | SDL_DOUBLEBUF;
-  if (fullScreen) flags |= SDL_FULLSCREEN;
-  if (SDL_SetVideoMode(SdlPlatform::kWindowWidth, SdlPlatform::kWindowHeight, info->vfmt->BitsPerPixel,
-                       flags) == nullptr)
-    return false;
-  GlGraphics::setUpState();
-  textures_.restoreTextures();
-  return true;
-}
-
-// SDL 1.2 turns a grab with the cursor hidden into relative motion: it warps the
-// pointer back to the middle and adds up the moves. The reticule must stay where the
-// pointer is, so while the pointer is held the cursor is shown, as a blank one.
+// SDL 2 holds the pointer without hiding it or making its motion relative, so the
+// reticule stays where the pointer is.
 void SdlWindow::capturePointer(bool on) {
-  if (on) {
-    if (blankCursor_ == nullptr) {
-      static Uint8 noPixels[kBlankCursorSide * kBlankCursorSide / 8] = {};
-      blankCursor_ = SDL_CreateCursor(noPixels, noPixels, kBlankCursorSide, kBlankCursorSide, 0, 0);
-    }
-    if (blankCursor_ != nullptr) {
-      SDL_SetCursor(blankCursor_);
-      SDL_ShowCursor(1);
-    }
-    SDL_WM_GrabInput(SDL_GRAB_ON);
-  } else {
-    SDL_WM_GrabInput(SDL_GRAB_OFF);
-    SDL_ShowCursor(0);
-  }
+  SDL_Window* window = SdlPlatform::window();
+  if (window != nullptr) SDL_SetWindowGrab(window, on ? SDL_TRUE : SDL_FALSE);
 }

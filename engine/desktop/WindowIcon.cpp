@@ -5,7 +5,7 @@
 // Generated at build time by tools/assets/make_icons.py from the game's art.
 #include "WindowIconPixels.h"
 
-void WindowIcon::set() {
+void WindowIcon::set(SDL_Window* window) {
   // The pixels are bytes red, green, blue, alpha; the masks say where those bytes
   // sit in a 32-bit pixel on this machine.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
@@ -20,7 +20,7 @@ void WindowIcon::set() {
   SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, kWindowIconSize, kWindowIconSize, kBitsPerPixel,
                                                kBytesPerRow, red, green, blue, alpha);
   if (icon == nullptr) return;  // a window without an icon still plays
-  // No mask: SDL cuts the icon's shape from its alpha channel.
-  SDL_WM_SetIcon(icon, nullptr);
+  // SDL cuts the icon's shape from its alpha channel.
+  SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+struct SDL_Window;
+
 // The game's icon for the window manager's title bar and task switcher.
 class WindowIcon {
  public:
-  // Hands the icon to SDL. Call before the window opens: SDL 1.2 gives the window
-  // manager the icon only when it creates the window.
-  static void set();
+  // Hands the icon to the window manager for `window`.
+  static void set(SDL_Window* window);
 };

@@ -3,41 +3,12 @@
 #include <SDL/SDL.h>
 #include <emscripten.h>
 
+#include "engine/KeySymbols.h"
 
 namespace {
-
-// The browser's SDL gives keys without a character the number 1024 + their SDL 2
-// scan code.
-constexpr int kScanCodeKey = 1 << 10;
-
-struct KeyPair {
-  int browser;
-  int sdl12;
-};
-
-// Every named key SDL 1.2 has a number for that the browser reports by scan code.
-constexpr KeyPair kNamedKeys[] = {
-    {kScanCodeKey | 82, key::kUp},       {kScanCodeKey | 81, key::kDown},
-    {kScanCodeKey | 79, key::kRight},    {kScanCodeKey | 80, key::kLeft},
-    {kScanCodeKey | 73, 277},            // insert
-    {kScanCodeKey | 74, 278},            // home
-    {kScanCodeKey | 77, 279},            // end
-    {kScanCodeKey | 75, 280},            // page up
-    {kScanCodeKey | 78, 281},            // page down
-    {kScanCodeKey | 225, 304},           // left shift
-    {kScanCodeKey | 229, 303},           // right shift
-    {kScanCodeKey | 224, 306},           // left control
-    {kScanCodeKey | 228, 305},           // right control
-    {kScanCodeKey | 226, key::kLeftAlt}, {kScanCodeKey | 230, key::kRightAlt},
-    {kScanCodeKey | 57, 301},            // caps lock
-};
-constexpr int kFirstFunctionScan = 58;   // F1's scan code; F1 to F12 follow in order
-constexpr int kFirstFunctionKey = 282;   // SDL 1.2's F1
-constexpr int kFunctionKeys = 12;
 // What web_input.js writes of one page event: type, key, button, x, y, control,
 // focus, gained.
 constexpr int kPageEventFields = 8;
-
 }  // namespace
 
 bool WebPlatform::openCanvas() {
@@ -49,13 +20,7 @@ bool WebPlatform::openCanvas() {
 }
 
 int WebPlatform::translateKey(int browserKey) {
-  if (browserKey > 0 && browserKey < key::kCount) return browserKey;
-  for (const KeyPair& pair : kNamedKeys)
-    if (pair.browser == browserKey) return pair.sdl12;
-  const int scan = browserKey - kScanCodeKey;
-  if (scan >= kFirstFunctionScan && scan < kFirstFunctionScan + kFunctionKeys)
-    return kFirstFunctionKey + scan - kFirstFunctionScan;
-  return 0;
+  return KeySymbols::fromSdl2(browserKey, KeySymbols::kBrowserScanCodeBit);
 }
 
 bool WebPlatform::pollEvent(InputEvent& event) {

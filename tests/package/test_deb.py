@@ -40,7 +40,7 @@ class DebTest(unittest.TestCase):
         depends = unpacked.control_field("Depends")
         # dpkg-shlibdeps writes the libraries' packages with the lowest versions the
         # binaries need; a hand-written list would not know them.
-        for package in ("libc6", "libsdl1.2debian", "libopenal1", "libsndfile1"):
+        for package in ("libc6", "libsdl2-2.0-0", "libopenal1", "libsndfile1"):
             self.assertRegex(depends, r"(^|, )%s \(>= [^)]+\)" % re.escape(package))
         self.assertNotRegex(depends, r"-dev\b", "a development package would pull in a compiler's worth")
         # What apt would do with the file; the dependencies are installed here (the

@@ -28,7 +28,9 @@ class CmakeInstallTest(unittest.TestCase):
         env = {"PATH": os.environ["PATH"], "HOME": home}  # no display: the game stops at once
         result = subprocess.run([os.path.join(self.root, "bin", "dezudodi")], env=env,
                                 capture_output=True, text=True, timeout=60)
-        self.assertEqual((result.stdout, result.stderr), ("couldn't initialise SDL\n", ""))
+        self.assertEqual(result.stdout, "couldn't initialise SDL\n")
+        # SDL's own reason follows on stderr, one line.
+        self.assertRegex(result.stderr, r"^dezudodi: SDL would not start: [^\n]+\n$")
         font = os.path.join(home, ".local/share/dezudodi/dbd8.glf")
         self.assertTrue(os.path.islink(font))
         self.assertEqual(os.readlink(font), os.path.join(self.root, "share/games/dezudodi/dbd8.glf"))

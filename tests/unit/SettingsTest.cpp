@@ -64,12 +64,42 @@ TEST(Settings, ParsingKeepsWhatItCanReadAndDefaultsTheRest) {
   }
 }
 
+TEST(Settings, TheWindowSizeIsReadAsWrittenAndOnlySensibleSizesAreUsable) {
+  struct Case {
+    const char* what;
+    std::string line;
+    int width;
+    int height;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"none remembered", "", 0, 0, false},
+      {"a size", "window-size 1280x960\n", 1280, 960, true},
+      {"the smallest usable", "window-size 64x64\n", 64, 64, true},
+      {"zero", "window-size 0x480\n", 0, 480, false},
+      {"far too wide", "window-size 100000x480\n", 100000, 480, false},
+      {"negative", "window-size 640x-480\n", 640, -480, false},
+      {"one side only", "window-size 640\n", 0, 0, false},
+      {"not numbers", "window-size widex480\n", 0, 0, false},
+      {"a number too long to be a size", "window-size 99999999999x480\n", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    ASSERT_TRUE(settings.parse(header() + c.line)) << c.what;
+    EXPECT_EQ(settings.windowWidth, c.width) << c.what;
+    EXPECT_EQ(settings.windowHeight, c.height) << c.what;
+    EXPECT_EQ(Settings::windowSizeUsable(settings.windowWidth, settings.windowHeight), c.usable) << c.what;
+  }
+}
+
 TEST(Settings, WrittenTextReadsBackTheSame) {
   Settings written;
   written.fullScreen = true;
   written.musicLevel = 4;
   written.effectsLevel = 9;
   written.muted = true;
+  written.windowWidth = 1920;
+  written.windowHeight = 1080;
   Settings read;
   ASSERT_TRUE(read.parse(written.format()));
   EXPECT_EQ(read.format(), written.format());
@@ -77,6 +107,8 @@ TEST(Settings, WrittenTextReadsBackTheSame) {
   EXPECT_EQ(read.musicLevel, 4);
   EXPECT_EQ(read.effectsLevel, 9);
   EXPECT_TRUE(read.muted);
+  EXPECT_EQ(read.windowWidth, 1920);
+  EXPECT_EQ(read.windowHeight, 1080);
 }
 
 TEST(Settings, GainsFollowTheLevelsAndMuteSilencesBoth) {

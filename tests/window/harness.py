@@ -8,6 +8,7 @@ exit code and standard output.
 """
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -108,6 +109,7 @@ class GameSession:
                 (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
         if prepare is not None:
             prepare(self.workdir)  # e.g. take a data file away before the game starts
+        self.screen = screen
         self.server = XServer(screen) if with_display else None
         env = dict(os.environ)
         env.pop("DISPLAY", None)
@@ -144,17 +146,33 @@ class GameSession:
                            check=False).split()
             if found:
                 self.window = found[0]
+                self.place_at_top_left()
                 return self.window
             time.sleep(0.1)
         raise RuntimeError("no window captioned %r appeared" % CAPTION)
+
+    def place_at_top_left(self):
+        """A window opens in the middle of the screen; on a screen larger than it, it
+        is moved to the top left, where window pixels are screen pixels (with no window
+        manager, nothing else moves it). A full-screen window is there already."""
+        if self.screen != (WIDTH, HEIGHT):
+            self.x("xdotool", "windowmove", "--sync", self.window, "0", "0", check=False)
+
+    def resize(self, width, height):
+        """Resizes the window as a player dragging its corner would."""
+        self.x("xdotool", "windowsize", "--sync", self.window, str(width), str(height))
+
+    def geometry(self):
+        """The window's (x, y, width, height) on the screen."""
+        fields = dict(line.split("=", 1) for line in
+                      self.x("xdotool", "getwindowgeometry", "--shell", self.window).split())
+        return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
 
     def caption(self):
         return self.x("xdotool", "getwindowname", self.window).strip()
 
     def size(self):
-        fields = dict(line.split("=", 1) for line in
-                      self.x("xdotool", "getwindowgeometry", "--shell", self.window).split())
-        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+        return self.geometry()[2:]
 
     # --- input ----------------------------------------------------------------
     def move(self, px, py):
@@ -252,3 +270,23 @@ class GameSession:
         if self.server:
             self.server.stop()
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def wait_for_line(session, wanted, timeout=240):
+    """Reads the program's output until a line equal to `wanted` arrives."""
+    deadline = time.time() + timeout
+    fd = session.process.stdout.fileno()
+    pending = getattr(session, "pending_output", b"")
+    while time.time() < deadline:
+        lines = pending.split(b"\n")
+        for index, line in enumerate(lines[:-1]):
+            if line.decode() == wanted:
+                session.pending_output = b"\n".join(lines[index + 1:])
+                return
+        ready, _, _ = select.select([fd], [], [], 1.0)
+        if ready:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            pending += chunk
+    raise AssertionError("no %r from the program; it said: %r" % (wanted, pending))

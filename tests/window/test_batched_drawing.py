@@ -3,36 +3,14 @@ in immediate mode draws: a golden replay is played in the window both ways and t
 menu, a busy late game and the high-score screen are compared pixel for pixel."""
 
 import os
-import select
-import time
 import unittest
 
-from harness import DATA, GameSession
+from harness import DATA, GameSession, wait_for_line
 
 SIM = os.environ.get("DEZUDODI_SIM", "")
 REPLAY = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "replays", "autopilot-35.replay"))
 # Frames of that replay: the title menu, level 3 with the field full, the table.
 STILLS = {60: "menu", 7100: "late-game", 7340: "high-scores"}
-
-
-def wait_for_line(session, wanted, timeout=240):
-    """Reads the program's output until a line equal to `wanted` arrives."""
-    deadline = time.time() + timeout
-    fd = session.process.stdout.fileno()
-    pending = getattr(session, "pending_output", b"")
-    while time.time() < deadline:
-        lines = pending.split(b"\n")
-        for index, line in enumerate(lines[:-1]):
-            if line.decode() == wanted:
-                session.pending_output = b"\n".join(lines[index + 1:])
-                return
-        ready, _, _ = select.select([fd], [], [], 1.0)
-        if ready:
-            chunk = os.read(fd, 4096)
-            if not chunk:
-                break
-            pending += chunk
-    raise AssertionError("no %r from the program; it said: %r" % (wanted, pending))
 
 
 def shoot_stills(immediate):

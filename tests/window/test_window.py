@@ -31,10 +31,13 @@ class WindowTest(unittest.TestCase):
 
     def test_window_carries_the_games_icon(self):
         session = self.start()
-        hints = session.x("xprop", "-id", session.window, "WM_HINTS")
-        # The icon's picture and its shape, cut from the icon's transparency.
-        self.assertIn("bitmap id # to use for icon", hints)
-        self.assertIn("bitmap id # of mask for icon", hints)
+        icon = session.x("xprop", "-id", session.window, "_NET_WM_ICON")
+        # The icon's picture with its transparency (xprop draws it, blanks where clear).
+        self.assertRegex(icon, r"Icon \(32 x 32\)")
+        rows = [row for row in icon.splitlines()[1:] if row.strip("\t")]
+        self.assertEqual(len(rows), 32, icon)
+        self.assertTrue(any(row.strip() for row in rows), "an empty icon")
+        self.assertTrue(any(row.strip("\t").startswith(" ") for row in rows), "an icon with no clear pixels")
 
     def test_any_argument_still_opens_the_640x480_mode(self):
         session = self.start("--anything")
@@ -93,6 +96,8 @@ class NoDisplayTest(unittest.TestCase):
         self.addCleanup(session.close)
         self.assertEqual(session.wait(), 1)
         self.assertEqual(session.stdout, b"couldn't initialise SDL\n")
+        # And why, in SDL's own words, on stderr.
+        self.assertRegex(session.stderr, rb"^dezudodi: SDL would not start: [^\n]+\n$")
 
 
 if __name__ == "__main__":

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   ScriptedPlatform scripted;
   SilentAudio silence;
 #ifdef BENCH_WITH_GL
-  if (SdlPlatform::openWindow(false) != SdlPlatform::OpenResult::kOpened) {
+  if (SdlPlatform::openWindow(SdlPlatform::WindowRequest()) != SdlPlatform::OpenResult::kOpened) {
     std::printf("no window: run under a display or xvfb-run\n");
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

@@ -125,7 +125,9 @@ int step(int people, int frames) {
 
 #ifdef BENCH_WITH_GL
 bool openWindow(bool syncToDisplay = false) {
-  if (DesktopScreen::open(false, syncToDisplay) == SdlPlatform::OpenResult::kOpened) return true;
+  SdlPlatform::WindowRequest request;
+  request.syncToDisplay = syncToDisplay;
+  if (DesktopScreen::open(request) == SdlPlatform::OpenResult::kOpened) return true;
   std::printf("couldn't open a window\n");
   return false;
 }

@@ -1,7 +1,7 @@
-/* The floor for start-up and memory: a bare SDL 1.2 + OpenGL program that opens the
- * game's window (the same attributes and mode), clears, swaps once and ends. */
+/* The floor for start-up and memory: a bare SDL 2 + OpenGL program that opens the
+ * game's window (the same attributes and flags), clears, swaps once and ends. */
 #include <GL/gl.h>
-#include <SDL/SDL.h>
+#include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -35,24 +35,26 @@ int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
   mark("main");
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) return 1;
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if (info == NULL) return 1;
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  if (SDL_SetVideoMode(640, 480, info->vfmt->BitsPerPixel, SDL_OPENGL | SDL_DOUBLEBUF) == NULL) {
+  SDL_Window* window = SDL_CreateWindow("dezudodi!", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window != NULL ? SDL_GL_CreateContext(window) : NULL;
+  if (context == NULL) {
     SDL_Quit();
     return 1;
   }
-  SDL_WM_SetCaption("dezudodi!", NULL);
   mark("window");
   glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapBuffers();
+  SDL_GL_SwapWindow(window);
   mark("first-frame");
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
   SDL_Quit();
   mark("shut-down");
   return 0;
