@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     case SdlPlatform::OpenResult::kOpened:
       break;
   }
+  pacer.setDisplayRate(SdlPlatform::displayRate());
   SdlPlatform::openGamepad();
   DesktopSound sound;
   Audio& audio = sound.audio();

@@ -6,8 +6,6 @@
 #include <thread>
 
 namespace {
-constexpr double kPeriod = 1.0 / FramePacer::kFrameRate;  // seconds
-
 class SteadyClock : public FramePacer::Clock {
  public:
   double now() override {
@@ -31,10 +29,15 @@ bool FramePacer::wantedByEnvironment() {
   return value == nullptr || std::strcmp(value, "off") != 0;
 }
 
+void FramePacer::setDisplayRate(double hertz) {
+  const bool believable = hertz >= kSlowestDisplay && hertz <= kFastestDisplay;
+  period_ = 1.0 / (believable ? hertz : kFrameRate);
+}
+
 void FramePacer::frameDone() {
   if (!on_) return;
   const double spent = clock_.now() - frameStart_;
-  if (started_ && spent < 1.0 / kFastestUnpaced) clock_.sleep(kPeriod - spent);
+  if (started_ && spent < 1.0 / kFastestUnpaced) clock_.sleep(period_ - spent);
   frameStart_ = clock_.now();
   started_ = true;
 }

@@ -4,7 +4,7 @@
 // the buffer swap waits for the display (vertical sync), frames already come at its
 // rate and the pacer never sleeps; when frames come much faster than any display
 // needs (no sync: software GL, a driver that refuses it), the pacer sleeps away the
-// rest of a 60 Hz frame. The game's dt is still measured from the clock, so pacing
+// rest of a frame at the display's refresh rate (60 Hz when none is known). The game's dt is still measured from the clock, so pacing
 // changes how often the world steps, never how fast it moves.
 //
 // The environment variable DEZUDODI_PACING=off turns pacing (and the request for
@@ -20,6 +20,9 @@ class FramePacer {
   };
 
   static constexpr double kFrameRate = 60.0;  // Hz: what displays show when nothing says otherwise
+  // A reported refresh rate outside these is a driver's mistake, not a display.
+  static constexpr double kSlowestDisplay = 20.0;   // Hz
+  static constexpr double kFastestDisplay = 500.0;  // Hz
   // A loop faster than this is held by no display (even fast ones show 144 Hz), so
   // its frames are paced; a slower one is left to the swap.
   static constexpr double kFastestUnpaced = 180.0;  // Hz
@@ -36,6 +39,10 @@ class FramePacer {
   static bool wantedByEnvironment();
 
   bool on() const { return on_; }
+  // The rate the display shows frames at, as it reports it; 0 (unknown) or a rate no
+  // display has keeps the 60 Hz.
+  void setDisplayRate(double hertz);
+  double period() const { return period_; }
   // Call once after every frame: sleeps until the next frame is due.
   void frameDone();
 
@@ -43,6 +50,7 @@ class FramePacer {
   Clock* ownClock_ = nullptr;
   Clock& clock_;
   bool on_;
+  double period_ = 1.0 / kFrameRate;  // seconds a frame lasts on the display
   bool started_ = false;
   double frameStart_ = 0.0;  // by the clock: when the frame now ending began
 };

@@ -182,6 +182,16 @@ bool SdlPlatform::windowedSize(int& width, int& height) {
   return true;
 }
 
+int SdlPlatform::displayRate() {
+  if (g_window == nullptr) return 0;
+  SDL_DisplayMode mode;
+  // A full-screen window's own mode is the display's; a window's is not set.
+  if (SDL_GetWindowDisplayMode(g_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(g_window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) return mode.refresh_rate;
+  return 0;
+}
+
 void SdlPlatform::swap() {
   SDL_GL_SwapWindow(g_window);
 }

@@ -40,6 +40,8 @@ class SdlPlatform : public Platform {
   // The window's size in the window system's units; false (and nothing read) while
   // it is full screen.
   static bool windowedSize(int& width, int& height);
+  // The refresh rate of the display the window is on, in hertz; 0 when it says none.
+  static int displayRate();
   // Shows the frame drawn.
   static void swap();
 

@@ -40,6 +40,20 @@ TEST(FramePacer, FramesFarFasterThanADisplayArePacedTo60Hz) {
   EXPECT_NEAR(rate, FramePacer::kFrameRate, 1.0);
 }
 
+TEST(FramePacer, FramesArePacedToTheDisplaysOwnRateWhenItIsBelievable) {
+  struct Case {
+    double reported;  // Hz, as the display says
+    double paced;     // Hz, what the loop runs at
+  };
+  const Case cases[] = {{75.0, 75.0}, {50.0, 50.0}, {0.0, 60.0}, {-60.0, 60.0}, {1.0, 60.0}, {100000.0, 60.0}};
+  for (const Case& c : cases) {
+    FakeClock clock;
+    FramePacer pacer(clock, true);
+    pacer.setDisplayRate(c.reported);
+    EXPECT_NEAR(run(pacer, clock, 120, 0.002), c.paced, 1.0) << c.reported;
+  }
+}
+
 TEST(FramePacer, FramesTheDisplayOrTheWorkAlreadyHoldsAreNotSlowed) {
   for (const double work : {1.0 / 60, 1.0 / 144, 0.030}) {
     FakeClock clock;
