@@ -1,6 +1,7 @@
 // dezudodi! -- the entry function: start-up, the frame loop, shut-down.
 
 #include <cstdio>
+#include <string>
 
 #include "app/comforts/ComfortPlatform.h"
 #include "app/comforts/FramePacer.h"
@@ -40,6 +41,12 @@ SdlPlatform::WindowRequest windowFor(const Settings& settings, bool fullScreenAs
   return request;
 }
 
+// Extra gamepad mappings the player may keep beside the settings.
+std::string mappingFileBeside(const std::string& settingsPath) {
+  const std::size_t slash = settingsPath.rfind('/');
+  return slash == std::string::npos ? "" : settingsPath.substr(0, slash + 1) + "gamecontrollerdb.txt";
+}
+
 // The display went away mid-frame: that frame cannot finish, but the session ends
 // as a close request ends it, the table saved with a name being typed.
 void endWithoutDisplay() {
@@ -69,7 +76,7 @@ int main(int argc, char** argv) {
       break;
   }
   pacer.setDisplayRate(SdlPlatform::displayRate());
-  SdlPlatform::openGamepad();
+  SdlPlatform::openGamepads(mappingFileBeside(store.path()));
   DesktopSound sound;
   Audio& audio = sound.audio();
 

@@ -13,14 +13,18 @@ struct InputEvent {
     kMouseMotion = 4,
     kButtonDown = 5,
     kButtonUp = 6,
-    kStickMotion = 7,  // a gamepad's axis moved
-    kPadHat = 9,       // a gamepad's direction pad changed
+    // A gamepad's controls, in the standard pad's names (engine/StandardPad.h); the
+    // layer over the machine turns them into keys and pointer before the game sees
+    // them.
+    kPadAxis = 7,
     kPadButtonDown = 10,
     kPadButtonUp = 11,
     kQuit = 12,
     kFingerDown = 13,    // a finger touched the picture
     kFingerMotion = 14,  // a finger on the picture moved
     kFingerUp = 15,      // a finger left the picture (or the browser took it away)
+    kPadAdded = 16,      // a pad was plugged in (or was there at the start)
+    kPadRemoved = 17,    // a pad was unplugged
   };
   // What a focus event is about (SDL 1.2's bits); several may come at once.
   enum Focus : int {
@@ -33,8 +37,9 @@ struct InputEvent {
   int button = 0;       // button events: the button number (1 left, 3 right)
   std::uint16_t x = 0;  // motion and finger events: window pixel, from the left
   std::uint16_t y = 0;  // motion and finger events: window pixel, from the top
-  int control = 0;      // gamepad events: the axis, hat or button number; finger events: the finger's number
-  int value = 0;        // axis: -32768..32767; hat: SDL 1.2's direction bits
+  int control = 0;      // gamepad events: the pad::Axis or pad::Button; finger events: the finger's number
+  int value = 0;        // gamepad axis events: its reading (see pad::Axis)
+  int pad = 0;          // gamepad events: which pad, a number the back end keeps for it while plugged
   int focus = 0;        // focus events: the Focus bits concerned
   bool gained = false;  // focus events: gained (true) or lost
 };

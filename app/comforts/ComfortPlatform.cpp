@@ -45,15 +45,21 @@ bool ComfortPlatform::pollEvent(InputEvent& event) {
       takeFocus(event);
       continue;
     }
+    if (event.type == InputEvent::kPadRemoved) {
+      padLost_ = true;
+      continue;
+    }
     const bool isKey = event.type == InputEvent::kKeyDown || event.type == InputEvent::kKeyUp;
     if (isKey && takeKey(event)) continue;
     return true;
   }
   // Focus lost and not back by the end of the poll, during play: a press of the Pause
   // key, the last event of the poll. (Taking or letting go of the pointer makes some
-  // window systems report the focus gone and back at once; that pauses nothing.)
-  if (focusLost_ && !focused_ && gameInPlay()) {
+  // window systems report the focus gone and back at once; that pauses nothing.) The
+  // pad that played unplugged pauses the same way.
+  if (((focusLost_ && !focused_) || padLost_) && gameInPlay()) {
     focusLost_ = false;
+    padLost_ = false;
     pausePressed_ = true;
     event = keyEvent(key::kPause, true);
     return true;
@@ -121,6 +127,7 @@ void ComfortPlatform::endPoll() {
   if (pausePressed_) injected_.push_back(keyEvent(key::kPause, false));
   pausePressed_ = false;
   focusLost_ = false;
+  padLost_ = false;
 
   if (!notice_.empty() && inner_.ticks() - noticeShown_ >= kNoticeTime) notice_.clear();
   if (noticeGraphics_ != nullptr) noticeGraphics_->setNotice(notice_);

@@ -14,8 +14,8 @@ class Window;
 
 // The player's comforts, on the way from the machine to the game's input: keys no
 // screen uses set the sound and switch full screen, a game in play pauses when the
-// window loses the keyboard or is iconified, and the pointer is held inside the
-// window while a game is in play.
+// window loses the keyboard or is iconified or the pad that played is unplugged, and
+// the pointer is held inside the window while a game is in play.
 //
 // The comfort keys are taken out of the input: the game never sees them. The pause is
 // put in: a press of the Pause key, then its release in the next poll, exactly as a
@@ -67,6 +67,7 @@ class ComfortPlatform : public Platform {
   std::deque<InputEvent> injected_;  // put in at the start of the next poll
   bool pausePressed_ = false;        // a pause went in during this poll
   bool focusLost_ = false;           // the focus went during this poll
+  bool padLost_ = false;             // the pad that played was unplugged during this poll
   bool leftAltDown_ = false;
   bool rightAltDown_ = false;
   bool swallowedReturn_ = false;  // its release is the comfort's too

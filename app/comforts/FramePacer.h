@@ -4,8 +4,8 @@
 // the buffer swap waits for the display (vertical sync), frames already come at its
 // rate and the pacer never sleeps; when frames come much faster than any display
 // needs (no sync: software GL, a driver that refuses it), the pacer sleeps away the
-// rest of a frame at the display's refresh rate (60 Hz when none is known). The game's dt is still measured from the clock, so pacing
-// changes how often the world steps, never how fast it moves.
+// rest of a frame at the display's refresh rate (60 Hz when none is known). The game's dt is still measured
+// from the clock, so pacing changes how often the world steps, never how fast it moves.
 //
 // The environment variable DEZUDODI_PACING=off turns pacing (and the request for
 // vertical sync) off, as the benchmarks need to see the bare cost of a frame.

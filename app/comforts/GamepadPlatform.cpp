@@ -4,10 +4,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Keys.h"
+#include "engine/StandardPad.h"
 
 namespace {
-constexpr float kFullThrow = 32767.0f;       // a stick's largest reading
-constexpr float kWindowRight = 2 * 320 - 1;  // the pointer's window pixels
+constexpr float kFullThrow = pad::kFullThrow;  // a stick's largest reading
+constexpr float kWindowRight = 2 * 320 - 1;    // the pointer's window pixels
 constexpr float kWindowBottom = 2 * 240 - 1;
 
 float clampTo(float value, float low, float high) {
@@ -55,15 +56,20 @@ bool GamepadPlatform::pollEvent(InputEvent& event) {
 
 void GamepadPlatform::translate(const InputEvent& raw) {
   switch (raw.type) {
-    case InputEvent::kStickMotion:
-      moveStick(raw.control, raw.value);
-      break;
-    case InputEvent::kPadHat:
-      if (raw.control == 0) pressHat(raw.value);
+    case InputEvent::kPadAxis:
+      if (fromPlayingPad(raw)) moveStick(raw.control, raw.value);
       break;
     case InputEvent::kPadButtonDown:
     case InputEvent::kPadButtonUp:
-      pressButton(raw.control, raw.type == InputEvent::kPadButtonDown);
+      if (fromPlayingPad(raw)) pressButton(raw.control, raw.type == InputEvent::kPadButtonDown);
+      break;
+    case InputEvent::kPadAdded:
+      break;
+    case InputEvent::kPadRemoved:
+      if (raw.pad != playingPad_) break;
+      letGoOfEverything();
+      playingPad_ = kNoPad;
+      pending_.push_back(raw);
       break;
     case InputEvent::kMouseMotion:
       // The mouse places the pointer; the stick carries on from there.
@@ -77,25 +83,56 @@ void GamepadPlatform::translate(const InputEvent& raw) {
   }
 }
 
+bool GamepadPlatform::fromPlayingPad(const InputEvent& raw) {
+  if (raw.pad == playingPad_) return true;
+  // A stick resting, a button let go: another pad's idle reports take nothing over.
+  if (!isUse(raw)) return false;
+  letGoOfEverything();
+  playingPad_ = raw.pad;
+  return true;
+}
+
+bool GamepadPlatform::isUse(const InputEvent& raw) {
+  if (raw.type == InputEvent::kPadButtonDown) return true;
+  if (raw.type != InputEvent::kPadAxis) return false;
+  const bool trigger = raw.control == pad::kLeftTrigger || raw.control == pad::kRightTrigger;
+  const float position = std::fabs(static_cast<float>(raw.value) / kFullThrow);
+  return trigger ? raw.value > kTriggerPress : position > kWalkPress;
+}
+
+void GamepadPlatform::letGoOfEverything() {
+  for (int direction = 0; direction < kDirections; ++direction) {
+    setWalking(static_cast<Direction>(direction), true, false);
+    setWalking(static_cast<Direction>(direction), false, false);
+  }
+  for (int shooter = 0; shooter < kShooters; ++shooter) setShooter(static_cast<Shooter>(shooter), false);
+  if (southHeld_) pushButton(button::kLeft, false);
+  southHeld_ = false;
+  holdKey(key::kPause, startHeld_, false);
+  holdKey(key::kEscape, backHeld_, false);
+  aimX_ = 0.0f;
+  aimY_ = 0.0f;
+}
+
 void GamepadPlatform::moveStick(int axis, int value) {
   const float position = clampTo(static_cast<float>(value) / kFullThrow, -1.0f, 1.0f);
   switch (axis) {
-    case kLeftStickX:
+    case pad::kLeftStickX:
       walkAxis(position, kLeft, kRight);
       break;
-    case kLeftStickY:  // down is positive
+    case pad::kLeftStickY:  // down is positive
       walkAxis(position, kUp, kDown);
       break;
-    case kRightStickX:
+    case pad::kRightStickX:
       aimX_ = aimCurve(position, kAimDeadZone);
       break;
-    case kRightStickY:
+    case pad::kRightStickY:
       aimY_ = aimCurve(position, kAimDeadZone);
       break;
-    case kLeftTrigger:
+    case pad::kLeftTrigger:
       setShooter(kLeftTriggerHeld, value > kTriggerPress);
       break;
-    case kRightTrigger:
+    case pad::kRightTrigger:
       setShooter(kRightTriggerHeld, value > kTriggerPress);
       break;
     default:
@@ -113,33 +150,44 @@ void GamepadPlatform::walkAxis(float position, Direction negative, Direction pos
   if (magnitude < kWalkRelease) setWalking(pushed, true, false);
 }
 
-void GamepadPlatform::pressHat(int bits) {
-  setWalking(kUp, false, (bits & kHatUp) != 0);
-  setWalking(kRight, false, (bits & kHatRight) != 0);
-  setWalking(kDown, false, (bits & kHatDown) != 0);
-  setWalking(kLeft, false, (bits & kHatLeft) != 0);
-}
-
 void GamepadPlatform::pressButton(int control, bool down) {
   switch (control) {
-    case kSouthButton:
-      pushButton(button::kLeft, down);
+    case pad::kSouth:
+      if (down != southHeld_) pushButton(button::kLeft, down);
+      southHeld_ = down;
       break;
-    case kLeftShoulder:
+    case pad::kLeftShoulder:
       setShooter(kLeftShoulderHeld, down);
       break;
-    case kRightShoulder:
+    case pad::kRightShoulder:
       setShooter(kRightShoulderHeld, down);
       break;
-    case kStartButton:
-      pushKey(key::kPause, down);
+    case pad::kStart:
+      holdKey(key::kPause, startHeld_, down);
       break;
-    case kBackButton:
-      pushKey(key::kEscape, down);
+    case pad::kBack:
+      holdKey(key::kEscape, backHeld_, down);
+      break;
+    case pad::kDirectionUp:
+      setWalking(kUp, false, down);
+      break;
+    case pad::kDirectionDown:
+      setWalking(kDown, false, down);
+      break;
+    case pad::kDirectionLeft:
+      setWalking(kLeft, false, down);
+      break;
+    case pad::kDirectionRight:
+      setWalking(kRight, false, down);
       break;
     default:
       break;
   }
+}
+
+void GamepadPlatform::holdKey(int key, bool& held, bool down) {
+  if (down != held) pushKey(key, down);
+  held = down;
 }
 
 // The right button is down while any trigger or shoulder holds it.

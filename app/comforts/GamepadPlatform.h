@@ -10,9 +10,9 @@
 // events into the key, button and pointer events they stand for; so a game played on
 // a pad is recorded, and plays back, like any other.
 //
-// The layout is the common one of pads on Linux (axes 0/1 the left stick, 3/4 the
-// right stick, 2/5 the triggers; buttons 0 south, 4/5 shoulders, 6 back, 7 start;
-// hat 0 the direction pad):
+// It reads the standard pad's controls (engine/StandardPad.h), whichever back end
+// names them: the desktop's from SDL 2's game-controller mappings, the browser's
+// from its Gamepad API's standard layout.
 //   left stick or direction pad   the arrow keys (walk)
 //   right stick                   the pointer (aim), moved at a speed, not placed
 //   a trigger or a shoulder       the right mouse button (shoot)
@@ -22,6 +22,11 @@
 // Resting sticks and triggers do nothing: each has a dead zone, and a stick must be
 // pushed past a threshold to press its arrow and let back under a lower one to
 // release it, so a stick held near the edge does not stutter.
+//
+// Of several pads, the one used last plays: a press or a push on another takes over,
+// and whatever the one before held is let go. When the pad that plays is unplugged,
+// what it held is let go and its kPadRemoved goes on up (a game in play pauses on
+// it); every other pad's plugging in and out stays here.
 class GamepadPlatform : public Platform {
  public:
   explicit GamepadPlatform(Platform& inner);
@@ -33,28 +38,15 @@ class GamepadPlatform : public Platform {
   static constexpr float kWalkPress = 0.5f;     // an arrow goes down beyond this
   static constexpr float kWalkRelease = 0.35f;  // and comes up again below this
   static constexpr float kAimDeadZone = 0.2f;   // the right stick moves nothing below this
-  static constexpr int kTriggerPress = 8192;    // a trigger shoots beyond this position
+  static constexpr int kTriggerPress = 8192;    // a trigger shoots pulled beyond this (a quarter)
   // Full throw of the right stick: across the 320-unit view in a little over a second.
   static constexpr float kAimSpeed = 280.0f;  // logical units per second
   // A pause in polling (a stall) moves the pointer no further than this much time would.
   static constexpr std::uint32_t kLongestStep = 100;  // milliseconds
 
-  // The pad's controls as SDL 1.2 numbers them.
-  static constexpr int kLeftStickX = 0;
-  static constexpr int kLeftStickY = 1;
-  static constexpr int kLeftTrigger = 2;
-  static constexpr int kRightStickX = 3;
-  static constexpr int kRightStickY = 4;
-  static constexpr int kRightTrigger = 5;
-  static constexpr int kSouthButton = 0;
-  static constexpr int kLeftShoulder = 4;
-  static constexpr int kRightShoulder = 5;
-  static constexpr int kBackButton = 6;
-  static constexpr int kStartButton = 7;
-  static constexpr int kHatUp = 1;  // SDL 1.2's hat bits
-  static constexpr int kHatRight = 2;
-  static constexpr int kHatDown = 4;
-  static constexpr int kHatLeft = 8;
+  static constexpr int kNoPad = -1;
+  // The pad that plays now; kNoPad before any is used.
+  int playingPad() const { return playingPad_; }
 
  private:
   // The four walking directions, each held by the stick, the pad or both.
@@ -63,10 +55,14 @@ class GamepadPlatform : public Platform {
   enum Shooter { kLeftTriggerHeld, kRightTriggerHeld, kLeftShoulderHeld, kRightShoulderHeld, kShooters };
 
   void translate(const InputEvent& raw);
+  // True when `raw` comes from the pad that plays, which it may make so.
+  bool fromPlayingPad(const InputEvent& raw);
+  static bool isUse(const InputEvent& raw);
+  void letGoOfEverything();
   void moveStick(int axis, int value);
   void walkAxis(float position, Direction negative, Direction positive);
-  void pressHat(int bits);
   void pressButton(int control, bool down);
+  void holdKey(int key, bool& held, bool down);
   void setShooter(Shooter shooter, bool held);
   void setWalking(Direction direction, bool byStick, bool held);
   void aimFromStick();
@@ -81,6 +77,10 @@ class GamepadPlatform : public Platform {
   bool stickWalks_[kDirections] = {};
   bool padWalks_[kDirections] = {};
   bool shooters_[kShooters] = {};
+  bool southHeld_ = false;
+  bool startHeld_ = false;
+  bool backHeld_ = false;
+  int playingPad_ = kNoPad;
 
   float aimX_ = 0.0f;  // right stick, -1..1 past the dead zone, +y down
   float aimY_ = 0.0f;

@@ -6,9 +6,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "engine/KeySymbols.h"
 #include "engine/PictureFit.h"
+#include "engine/StandardPad.h"
 #include "engine/desktop/UnmanagedFullScreen.h"
 #include "engine/desktop/WindowIcon.h"
 
@@ -68,6 +71,22 @@ void closeWindow() {
   if (g_window != nullptr) SDL_DestroyWindow(g_window);
   g_context = nullptr;
   g_window = nullptr;
+}
+
+// Adds each line's mapping, telling of those SDL refuses.
+void checkMappings(const char* text, const char* where) {
+  if (text == nullptr) return;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    if (SDL_GameControllerAddMapping(line.c_str()) < 0)
+      std::fprintf(stderr, "dezudodi: %s: line %d is not a gamepad mapping, passed over: %s\n", where, number,
+                   SDL_GetError());
+  }
 }
 
 InputEvent focusEvent(int focus, bool gained) {
@@ -160,10 +179,21 @@ void SdlPlatform::shutDown() {
   SDL_Quit();
 }
 
-void SdlPlatform::openGamepad() {
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0 || SDL_NumJoysticks() < 1) return;
-  // Left open for the whole run; SDL_Quit closes it.
-  if (SDL_JoystickOpen(0) != nullptr) SDL_JoystickEventState(SDL_ENABLE);
+void SdlPlatform::openGamepads(const std::string& mappingFile) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0) {
+    reportSdlError("no gamepads");
+    return;
+  }
+  // SDL has read the variable itself as it started, passing over what it could not
+  // read without a word; reading it again tells the player which line it was.
+  checkMappings(std::getenv("SDL_GAMECONTROLLERCONFIG"), "SDL_GAMECONTROLLERCONFIG");
+  std::ifstream file(mappingFile);
+  if (!mappingFile.empty() && file) {
+    std::ostringstream text;
+    text << file.rdbuf();
+    checkMappings(text.str().c_str(), mappingFile.c_str());
+  }
+  // Pads already plugged in are announced as just plugged, in the event queue.
 }
 
 SDL_Window* SdlPlatform::window() {
@@ -258,24 +288,77 @@ bool SdlPlatform::translate(const void* sdlEvent, InputEvent& event) {
     }
     case SDL_WINDOWEVENT:
       return windowFocus(sdl.window, event);
-    case SDL_JOYAXISMOTION:
-      event.type = InputEvent::kStickMotion;
-      event.control = sdl.jaxis.axis;
-      event.value = sdl.jaxis.value;
-      return true;
-    case SDL_JOYHATMOTION:
-      event.type = InputEvent::kPadHat;
-      event.control = sdl.jhat.hat;
-      event.value = sdl.jhat.value;  // SDL 2 keeps SDL 1.2's direction bits
-      return true;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      event.type = sdl.type == SDL_JOYBUTTONDOWN ? InputEvent::kPadButtonDown : InputEvent::kPadButtonUp;
-      event.control = sdl.jbutton.button;
-      return true;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      return translatePad(&sdl, event);
     case SDL_QUIT:
       event.type = InputEvent::kQuit;
       return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlPlatform::translatePad(const void* sdlEvent, InputEvent& event) {
+  // SDL's game-controller buttons in the standard pad's names.
+  static constexpr int kButtons[SDL_CONTROLLER_BUTTON_MAX] = {pad::kSouth,
+                                                              pad::kEast,
+                                                              pad::kWest,
+                                                              pad::kNorth,
+                                                              pad::kBack,
+                                                              pad::kGuide,
+                                                              pad::kStart,
+                                                              pad::kLeftStickPress,
+                                                              pad::kRightStickPress,
+                                                              pad::kLeftShoulder,
+                                                              pad::kRightShoulder,
+                                                              pad::kDirectionUp,
+                                                              pad::kDirectionDown,
+                                                              pad::kDirectionLeft,
+                                                              pad::kDirectionRight,
+                                                              -1,
+                                                              -1,
+                                                              -1,
+                                                              -1,
+                                                              -1,
+                                                              -1};
+  const SDL_Event& sdl = *static_cast<const SDL_Event*>(sdlEvent);
+  switch (sdl.type) {
+    case SDL_CONTROLLERAXISMOTION:
+      // SDL's axes come in the standard pad's order, its triggers 0 to 32767.
+      if (sdl.caxis.axis >= pad::kAxisCount) return false;
+      event.type = InputEvent::kPadAxis;
+      event.pad = sdl.caxis.which;
+      event.control = sdl.caxis.axis;
+      event.value = sdl.caxis.value;
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (sdl.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX || kButtons[sdl.cbutton.button] < 0) return false;
+      event.type =
+          sdl.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::kPadButtonDown : InputEvent::kPadButtonUp;
+      event.pad = sdl.cbutton.which;
+      event.control = kButtons[sdl.cbutton.button];
+      return true;
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Here `which` is the device's place in SDL's list; its events name it by the
+      // instance number it gets when opened. Left open while plugged.
+      SDL_GameController* opened = SDL_GameControllerOpen(sdl.cdevice.which);
+      if (opened == nullptr) return false;
+      event.type = InputEvent::kPadAdded;
+      event.pad = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_GameController* gone = SDL_GameControllerFromInstanceID(sdl.cdevice.which);
+      if (gone != nullptr) SDL_GameControllerClose(gone);
+      event.type = InputEvent::kPadRemoved;
+      event.pad = sdl.cdevice.which;
+      return true;
+    }
     default:
       return false;
   }

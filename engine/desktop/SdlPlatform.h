@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "engine/Platform.h"
 
@@ -29,8 +30,12 @@ class SdlPlatform : public Platform {
   // "dezudodi!". On kNoMode SDL has been shut down again; on either failure SDL's
   // reason is on stderr.
   static OpenResult openWindow(const WindowRequest& request);
-  // Opens the first gamepad, if one is plugged in, so its events come with the rest.
-  static void openGamepad();
+  // Starts SDL's game controllers: every pad SDL knows a mapping for, plugged in now
+  // or later, comes as a standard pad (engine/StandardPad.h). The mappings are SDL's
+  // own, those of the environment variable SDL_GAMECONTROLLERCONFIG, and those of
+  // `mappingFile` if it exists (SDL's text format, a mapping a line); one that cannot
+  // be read is passed over with a line on stderr.
+  static void openGamepads(const std::string& mappingFile);
   static void shutDown();
 
   // The open window (null before openWindow), and its drawable's size in pixels,
@@ -59,6 +64,7 @@ class SdlPlatform : public Platform {
   // False for an event the game has no number for.
   bool translate(const void* sdlEvent, InputEvent& event);
   void mapPointer(int x, int y, InputEvent& event) const;
+  bool translatePad(const void* sdlEvent, InputEvent& event);
 
   // A wheel's turn comes as a press and a release of a button, as SDL 1.2 told it.
   std::deque<InputEvent> pending_;

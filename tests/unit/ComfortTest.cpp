@@ -140,6 +140,35 @@ TEST_F(Comforts, LosingFocusPausesOnlyAGameInPlayAndItStaysPausedOnReturn) {
   }
 }
 
+TEST_F(Comforts, ThePadThatPlayedUnpluggedPausesAGameInPlayOnly) {
+  struct Case {
+    const char* what;
+    bool game;
+    int state;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"during play", true, Game::kPlaying, true},
+      {"during the level's banner", true, Game::kLevelIntro, true},
+      {"game over", true, Game::kGameOver, false},
+      {"on the menu", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    ComfortWorld world;
+    if (c.game) world.startGame().state = c.state;
+    InputEvent unplugged;
+    unplugged.type = InputEvent::kPadRemoved;
+    world.machine.push(unplugged);
+    world.frame();
+    EXPECT_EQ(world.engine.keyPressed(key::kPause), c.pauses) << c.what;
+    world.frame();
+    EXPECT_FALSE(world.engine.keyDown(key::kPause)) << c.what;
+    if (c.game) {
+      EXPECT_EQ(world.game->paused, c.pauses) << c.what;
+    }
+  }
+}
+
 TEST_F(Comforts, FocusLostTwiceInOnePollPausesOnce) {
   ComfortWorld world;
   Game& game = world.startGame();

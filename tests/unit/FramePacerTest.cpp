@@ -45,7 +45,8 @@ TEST(FramePacer, FramesArePacedToTheDisplaysOwnRateWhenItIsBelievable) {
     double reported;  // Hz, as the display says
     double paced;     // Hz, what the loop runs at
   };
-  const Case cases[] = {{75.0, 75.0}, {50.0, 50.0}, {0.0, 60.0}, {-60.0, 60.0}, {1.0, 60.0}, {100000.0, 60.0}};
+  const Case cases[] = {{75.0, 75.0},  {50.0, 50.0}, {0.0, 60.0},
+                        {-60.0, 60.0}, {1.0, 60.0},  {100000.0, 60.0}};
   for (const Case& c : cases) {
     FakeClock clock;
     FramePacer pacer(clock, true);
