@@ -20,7 +20,7 @@ target_compile_definitions(dezudodi_core PUBLIC DEZUDODI_BUILTIN_RAND)
 # engine/gl and engine/al use only OpenGL 1.1 and OpenAL 1.1 calls: the browser's GL and
 # OpenAL run them as the desktop's do.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/engine/gl/*.cpp
-  ${PROJECT_SOURCE_DIR}/engine/al/*.cpp)
+  ${PROJECT_SOURCE_DIR}/engine/al/*.cpp ${PROJECT_SOURCE_DIR}/engine/image/*.cpp)
 add_executable(dezudodi-web app/web_main.cpp ${WEB_SOURCES})
 target_link_libraries(dezudodi-web PRIVATE dezudodi_core)
 # stb's headers from Debian's libstb-dev; never all of /usr/include.

@@ -6,6 +6,5 @@ SdlPlatform::OpenResult DesktopScreen::open(const SdlPlatform::WindowRequest& re
   const SdlPlatform::OpenResult result = SdlPlatform::openWindow(request);
   if (result != SdlPlatform::OpenResult::kOpened) return result;
   GlGraphics::setUpState();
-  GlGraphics::setUpImageLoader();
   return result;
 }

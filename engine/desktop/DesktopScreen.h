@@ -7,6 +7,6 @@
 class DesktopScreen {
  public:
   // Opens the window (see SdlPlatform::openWindow), then sets up the GL state of the
-  // whole run and the image loader.
+  // whole run.
   static SdlPlatform::OpenResult open(const SdlPlatform::WindowRequest& request);
 };

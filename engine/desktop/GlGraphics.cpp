@@ -1,11 +1,6 @@
 #include "engine/desktop/GlGraphics.h"
 
 #include <GL/gl.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-// ILUT's header picks its renderers from these switches.
-#define ILUT_USE_OPENGL
-#include <IL/ilut.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +11,7 @@
 #include "engine/DataFiles.h"
 #include "engine/desktop/SdlPlatform.h"
 #include "engine/gl/GlFontTexture.h"
+#include "engine/image/StbImage.h"
 #include "engine/gl/GlView.h"
 
 GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
@@ -27,13 +23,6 @@ GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
 
 void GlGraphics::setUpState() {
   GlView::setUpState();
-}
-
-void GlGraphics::setUpImageLoader() {
-  ilInit();
-  iluInit();
-  ilutInit();
-  ilutRenderer(ILUT_OPENGL);
 }
 
 void GlGraphics::beginFrame() {
@@ -59,12 +48,23 @@ unsigned GlGraphics::loadTexture(const std::string& path) {
                                                   " pixels a side"));
     return 0;
   }
-  // The loader binds the new texture behind the batcher's back.
+  const StbImage image(path);
+  if (!image.loaded()) {
+    reportNotLoaded(path, whyUnreadable(path, "not an image the loader can read"));
+    return 0;
+  }
+  // The new texture is bound here, behind the batcher's back.
   if (batched_) batcher_.forgetState();
-  // DevIL's C interface takes a non-const path.
-  std::string copy = path;
-  const unsigned texture = ilutGLLoadImage(copy.data());
-  if (texture == 0) reportNotLoaded(path, whyUnreadable(path, "not an image the loader can read"));
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Tiles repeat; sprites are drawn inside their edges.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels());
   return texture;
 }
 

@@ -6,8 +6,8 @@
 #include "engine/desktop/ScaledFrame.h"
 #include "engine/gl/QuadBatcher.h"
 
-// Graphics through OpenGL 1.1, images through DevIL's ILUT, the picture scaled to
-// the window (see ScaledFrame). Quads are batched into vertex arrays (see
+// Graphics through OpenGL 1.1, images through stb_image (StbImage), the picture
+// scaled to the window (see ScaledFrame). Quads are batched into vertex arrays (see
 // QuadBatcher); the immediate-mode path, one glBegin/glEnd per quad run, stays for
 // comparison and for drivers that need it.
 class GlGraphics : public Graphics {
@@ -23,8 +23,6 @@ class GlGraphics : public Graphics {
   // The fixed GL state of the whole run: clear colour, no depth test or culling,
   // smooth shading, 2D textures on, the alpha blend function.
   static void setUpState();
-  // Starts DevIL, ILU and ILUT and points ILUT at OpenGL.
-  static void setUpImageLoader();
 
   void beginFrame() override;
   void endFrame() override;

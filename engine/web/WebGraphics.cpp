@@ -4,7 +4,7 @@
 
 #include "engine/gl/GlFontTexture.h"
 #include "engine/gl/GlView.h"
-#include "engine/web/StbImage.h"
+#include "engine/image/StbImage.h"
 
 namespace {
 

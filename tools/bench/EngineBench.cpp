@@ -125,7 +125,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   GlGraphics::setUpState();
-  GlGraphics::setUpImageLoader();
   GlGraphics graphics(GlGraphics::pathFromEnvironment());
   Engine engine(scripted, graphics, silence);
   std::printf("OpenGL through SDL, 640 x 480 window\n");

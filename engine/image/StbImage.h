@@ -3,7 +3,7 @@
 #include <string>
 
 // One image file decoded by stb_image into RGBA bytes, bottom row first as OpenGL
-// takes them (the desktop loader hands GL the same order).
+// takes them: the one image loader of the desktop's and the browser's graphics.
 class StbImage {
  public:
   explicit StbImage(const std::string& path);

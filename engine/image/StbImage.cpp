@@ -1,4 +1,4 @@
-#include "engine/web/StbImage.h"
+#include "engine/image/StbImage.h"
 
 // The game's images are TGA, shipped to the browser as PNG; the rest of the decoder
 // is left out.
