@@ -1,55 +1,58 @@
-#include <IL/il.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "DataPaths.h"
 #include "engine/DataFiles.h"
+#include "engine/image/StbImage.h"
 
 namespace {
 
-// An image as DevIL hands it over, converted to RGBA bytes, rows in the order
-// DevIL keeps them, with the origin DevIL reports for the file.
+// A TGA file's header fields the checks read: bytes per pixel, and whether its rows
+// are stored from the top (descriptor bit 5) or, as OpenGL takes them, the bottom.
+constexpr int kTgaHeaderBytes = 18;
+constexpr int kTgaDepthByte = 16;
+constexpr int kTgaDescriptorByte = 17;
+constexpr unsigned char kTgaTopFirst = 0x20;
+
+// An image as the game's loader hands it over (RGBA bytes, the bottom row first),
+// with how the file itself stores it.
 struct LoadedImage {
   bool ok = false;
   int width = 0;
   int height = 0;
   int bytesPerPixel = 0;
-  int origin = 0;
+  bool storedTopFirst = false;
   std::vector<uint8_t> rgba;
 
-  // The picture's row counted from its top, whatever the file's origin.
+  // The picture's row counted from its top.
   const uint8_t* pixelFromTop(int x, int rowFromTop) const {
-    int row = origin == IL_ORIGIN_UPPER_LEFT ? rowFromTop : height - 1 - rowFromTop;
+    const int row = height - 1 - rowFromTop;
     return &rgba[(static_cast<size_t>(row) * width + x) * 4];
   }
 };
 
-class DevIL : public ::testing::Test {
+class Images : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ilInit(); }
-
   LoadedImage load(const std::string& path) {
     LoadedImage image;
-    ILuint name = 0;
-    ilGenImages(1, &name);
-    ilBindImage(name);
-    if (ilLoadImage(path.c_str())) {
-      image.ok = true;
-      image.width = ilGetInteger(IL_IMAGE_WIDTH);
-      image.height = ilGetInteger(IL_IMAGE_HEIGHT);
-      image.bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-      image.origin = ilGetInteger(IL_IMAGE_ORIGIN);
-      ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
-      const uint8_t* data = ilGetData();
-      image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
-    }
-    ilDeleteImages(1, &name);
+    const StbImage decoded(path);
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[kTgaHeaderBytes] = {};
+    if (!decoded.loaded() || !file.read(reinterpret_cast<char*>(header), kTgaHeaderBytes)) return image;
+    image.ok = true;
+    image.width = decoded.width();
+    image.height = decoded.height();
+    image.bytesPerPixel = header[kTgaDepthByte] / 8;
+    image.storedTopFirst = (header[kTgaDescriptorByte] & kTgaTopFirst) != 0;
+    image.rgba.assign(decoded.pixels(), decoded.pixels() + static_cast<size_t>(image.width) * image.height * 4);
     return image;
   }
 };
@@ -58,7 +61,7 @@ bool sameColour(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) {
   return p[0] == r && p[1] == g && p[2] == b;
 }
 
-TEST_F(DevIL, ImageToolWritesPicturesUprightAndUnmirrored) {
+TEST_F(Images, ImageToolWritesPicturesUprightAndUnmirrored) {
   LoadedImage image = load(fixturePath("orientation.tga"));
   ASSERT_TRUE(image.ok);
   ASSERT_EQ(image.width, 6);
@@ -66,7 +69,7 @@ TEST_F(DevIL, ImageToolWritesPicturesUprightAndUnmirrored) {
   // The game's texture coordinates put row 0 at the bottom: the file itself must
   // be stored bottom row first, so even a loader that ignores the origin flag
   // uploads it upright.
-  EXPECT_EQ(image.origin, IL_ORIGIN_LOWER_LEFT);
+  EXPECT_FALSE(image.storedTopFirst);
   for (int x = 0; x < 6; x++) {
     EXPECT_TRUE(sameColour(image.pixelFromTop(x, 0), 255, 0, 0)) << "top row, x " << x;
     EXPECT_TRUE(sameColour(image.pixelFromTop(x, 3), 0, 0, 255)) << "bottom row, x " << x;
@@ -76,7 +79,7 @@ TEST_F(DevIL, ImageToolWritesPicturesUprightAndUnmirrored) {
   EXPECT_EQ(image.pixelFromTop(5, 1)[3], 0x80) << "alpha survives";
 }
 
-TEST_F(DevIL, EverySpriteLoadsWithItsTableSizeAndAlpha) {
+TEST_F(Images, EverySpriteLoadsWithItsTableSizeAndAlpha) {
   for (int id = 1; id <= kSpriteCount; id++) {
     const SpriteFile& row = kSpriteFiles[id];
     SCOPED_TRACE(row.path);
@@ -85,7 +88,7 @@ TEST_F(DevIL, EverySpriteLoadsWithItsTableSizeAndAlpha) {
     EXPECT_EQ(image.width, row.width);
     EXPECT_EQ(image.height, row.height);
     EXPECT_EQ(image.bytesPerPixel, 4);
-    EXPECT_EQ(image.origin, IL_ORIGIN_LOWER_LEFT);
+    EXPECT_FALSE(image.storedTopFirst);
 
     int seeThrough = 0, invisible = 0;
     for (size_t i = 3; i < image.rgba.size(); i += 4) {
@@ -103,7 +106,7 @@ TEST_F(DevIL, EverySpriteLoadsWithItsTableSizeAndAlpha) {
 
 // People stand on their feet: the game draws them 8 units above their position,
 // so the bottom row of every standing image must carry the feet.
-TEST_F(DevIL, StandingPeopleHaveTheirFeetOnTheBottomRow) {
+TEST_F(Images, StandingPeopleHaveTheirFeetOnTheBottomRow) {
   const int families[] = {sprite::kPlayerFamily, sprite::kCivvieFamily, sprite::kKrasnykFamily};
   for (int base : families) {
     for (int offset : {0, 1, 2, 3}) {
@@ -126,7 +129,7 @@ TEST_F(DevIL, StandingPeopleHaveTheirFeetOnTheBottomRow) {
 // first (and the last rows to the first) the colour must change no more than it
 // does anywhere inside the tile. Means over short runs of pixels look past the
 // dithering and the single blades of grass to the shading a seam would break.
-TEST_F(DevIL, GroundTilesHaveNoSeam) {
+TEST_F(Images, GroundTilesHaveNoSeam) {
   constexpr int kRun = 4;  // pixels averaged on each side of a boundary
   for (int id : {sprite::kGrass, sprite::kSand}) {
     SCOPED_TRACE(kSpriteFiles[id].path);
@@ -222,7 +225,7 @@ double rimLuminance(const LoadedImage& image) {
   return count > 0 ? sum / count : 0.0;
 }
 
-TEST_F(DevIL, SpeechIconsAreHeadSizedSitOverTheHeadAndReadOnGrassAndSand) {
+TEST_F(Images, SpeechIconsAreHeadSizedSitOverTheHeadAndReadOnGrassAndSand) {
   LoadedImage grass = load(dataPath(kSpriteFiles[sprite::kGrass].path));
   LoadedImage sand = load(dataPath(kSpriteFiles[sprite::kSand].path));
   ASSERT_TRUE(grass.ok && sand.ok);
@@ -252,7 +255,7 @@ TEST_F(DevIL, SpeechIconsAreHeadSizedSitOverTheHeadAndReadOnGrassAndSand) {
 
 // Red and green look alike to many players: the three blip kinds must differ in
 // shape, and the marine's (green in the default campaign) must be the brightest.
-TEST_F(DevIL, RadarBlipsDifferInShapeAndTheMarinesIsTheBrightest) {
+TEST_F(Images, RadarBlipsDifferInShapeAndTheMarinesIsTheBrightest) {
   const int blips[] = {sprite::kBlipRed, sprite::kBlipGreen, sprite::kBlipGrey};
   std::vector<std::vector<bool>> masks;
   double brightest[3] = {};
@@ -284,7 +287,7 @@ TEST_F(DevIL, RadarBlipsDifferInShapeAndTheMarinesIsTheBrightest) {
 // The high-score table's rows stand at y 37 to 153 between x 50 and 270 (row
 // y is picture row 255 - y): behind them the picture is the plain night
 // gradient, each picture row one even colour apart from its dithering.
-TEST_F(DevIL, NothingBusyBehindTheHighScoreTable) {
+TEST_F(Images, NothingBusyBehindTheHighScoreTable) {
   constexpr int kLeft = 44, kRight = 276, kTopRow = 95, kBottomRow = 225;  // picture pixels
   constexpr int kDitherSpread = 30;  // summed channel difference two dithered gradient steps span
   LoadedImage image = load(dataPath(kSpriteFiles[sprite::kScoresBackground].path));
