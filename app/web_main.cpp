@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/comforts/ComfortPlatform.h"
+#include "app/comforts/GamepadPlatform.h"
 #include "app/comforts/NoticeGraphics.h"
 #include "app/comforts/SettingsFile.h"
 #include "app/comforts/TouchPlatform.h"
@@ -44,15 +45,16 @@ constexpr const char* kSettingsFile = "settings";         // in the game's folde
 constexpr const char* kDroppedReplay = "dropped.replay";  // a replay the player dropped on the page
 
 // Everything a running page keeps between frames. The game's input passes, from the
-// machine up: the page's events, fingers made pointer and buttons, the comforts'
-// keys and pauses, then the session's recorder; so what the game acts on is
-// recorded, touches included. The comforts' notices are drawn below the drawing's
+// machine up: the page's events, a gamepad's made keys and pointer, fingers made
+// pointer and buttons, the comforts' keys and pauses, then the session's recorder;
+// so what the game acts on is recorded, pads and touches included. The comforts' notices are drawn below the drawing's
 // fingerprint.
 struct Page {
   SilentAudio silence;
   std::unique_ptr<BrowserAudio> sound;
   WebPlatform machine;
-  TouchPlatform touch{machine};
+  GamepadPlatform gamepad{machine};
+  TouchPlatform touch{gamepad};
   WebWindow window;
   SettingsFile settingsFile{kSettingsFile};
   std::unique_ptr<ComfortPlatform> comforts;

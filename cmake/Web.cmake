@@ -127,6 +127,12 @@ add_test(NAME web.touch
     ${CMAKE_BINARY_DIR}/dezudodi-sim-node ${CMAKE_BINARY_DIR}/shots)
 set_tests_properties(web.touch PROPERTIES LABELS web TIMEOUT 300)
 
+# A standard gamepad, scripted in the page; its replay played as the touch test's is.
+add_test(NAME web.pad
+  COMMAND ${CMAKE_COMMAND} -E env DEZUDODI_DESKTOP_RUNNER=${DEZUDODI_DESKTOP_RUNNER}
+    ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/pad_test.js ${SITE_DIR} ${CMAKE_BINARY_DIR}/dezudodi-sim-node)
+set_tests_properties(web.pad PROPERTIES LABELS web TIMEOUT 300)
+
 # The page around a session: sizes, a hidden tab, reloads, dropped replays, no storage.
 add_test(NAME web.session
   COMMAND ${DEZUDODI_NODE} ${PROJECT_SOURCE_DIR}/tests/web/session_test.js ${SITE_DIR}

@@ -7,8 +7,8 @@
 
 namespace {
 // What web_input.js writes of one page event: type, key, button, x, y, control,
-// focus, gained.
-constexpr int kPageEventFields = 8;
+// focus, gained, value, pad.
+constexpr int kPageEventFields = 10;
 }  // namespace
 
 bool WebPlatform::openCanvas() {
@@ -24,6 +24,10 @@ int WebPlatform::translateKey(int browserKey) {
 }
 
 bool WebPlatform::pollEvent(InputEvent& event) {
+  // The gamepads are read once a poll, at its start: their changes since the last
+  // frame join the page's events.
+  if (!polling_) EM_ASM({ Module.dezudodiPads.read(); });
+  polling_ = true;
   if (pollSdl(event)) return true;
   if (releaseHeldKey(event)) return true;
   if (!pollPage(event)) return false;
@@ -51,7 +55,10 @@ bool WebPlatform::releaseHeldKey(InputEvent& event) {
 
 bool WebPlatform::pollPage(InputEvent& event) {
   int fields[kPageEventFields];
-  if (EM_ASM_INT({ return Module.dezudodiTakeInput($0); }, fields) == 0) return false;
+  if (EM_ASM_INT({ return Module.dezudodiTakeInput($0); }, fields) == 0) {
+    polling_ = false;
+    return false;
+  }
   event = InputEvent();
   event.type = fields[0];
   event.key = fields[1];
@@ -61,6 +68,8 @@ bool WebPlatform::pollPage(InputEvent& event) {
   event.control = fields[5];
   event.focus = fields[6];
   event.gained = fields[7] != 0;
+  event.value = fields[8];
+  event.pad = fields[9];
   return true;
 }
 

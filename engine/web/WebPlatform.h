@@ -7,7 +7,8 @@
 // speaks SDL 2's event numbers and key symbols; they are translated here into the
 // SDL 1.2 numbers the Engine reads. The browser, not a loop of ours, calls each
 // frame. After SDL's events come the page's own (web_input.js): fingers on the
-// picture, its on-screen controls, a hidden tab as a lost focus.
+// picture, its on-screen controls, a hidden tab as a lost focus, and the gamepads'
+// changes in the standard pad's names.
 class WebPlatform : public Platform {
  public:
   // Opens the 640x480 WebGL canvas; false when the browser gives no GL context.
@@ -39,4 +40,5 @@ class WebPlatform : public Platform {
   // SDL 1.2 does not, are dropped.
   bool keyHeld_[key::kCount] = {};
   bool releasing_ = false;  // the keyboard went elsewhere: the held keys go up
+  bool polling_ = false;    // a poll has begun and not yet reported its end
 };

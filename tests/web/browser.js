@@ -1,6 +1,7 @@
 // What the page test and the benchmark share: a static server for the web folder,
 // headless Chromium through puppeteer-core, and a look at the page's pixels.
 'use strict';
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -155,7 +156,47 @@ function replayTokens(text) {
   return tokens;
 }
 
+// A high-score table as the game keeps it: ten rows named "low" of the US campaign,
+// the first at `points`, each below one point less.
+function tableFrom(points) {
+  const bytes = Buffer.alloc(28 * 10);
+  for (let i = 0; i < 10; ++i) {
+    bytes.write('low', 28 * i, 'latin1');
+    bytes[28 * i + 15] = 1;
+    bytes[28 * i + 16] = 1;
+    bytes.writeInt32LE(points - i, 28 * i + 20);
+    bytes[28 * i + 24] = 2;
+  }
+  return Array.from(bytes);
+}
+
+// Puts `table` (bytes) where the browser keeps the player's table, for the page's next load.
+async function keepTable(page, table) {
+  await page.evaluate(() => Module.pauseMainLoop());
+  await page.evaluate((bytes) => new Promise((resolve) => {
+    Module.FS.writeFile('/saved/scores.dat', new Uint8Array(bytes));
+    Module.FS.syncfs(false, resolve);
+  }), table);
+}
+
+// Plays a replay the page recorded with `runner` (the desktop's dezudodi-sim, or this
+// build's under node); its first line, which says whether it played the same.
+function playBack(runner, recorded) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'dezudodi-replay-'));
+  try {
+    const file = path.join(scratch, 'page.replay');
+    fs.writeFileSync(file, recorded, 'latin1');
+    try {
+      return execFileSync(runner, ['play', file], {encoding: 'utf8'});
+    } catch (failed) {
+      return String(failed.stdout);
+    }
+  } finally {
+    fs.rmSync(scratch, {recursive: true, force: true});
+  }
+}
+
 module.exports = {
   repo, serve, launch, canvasPixels, countIn, colours, differing, pagePoint, sleep, touches, hold, centreOf,
-  gameFile, replayTokens,
+  gameFile, replayTokens, tableFrom, keepTable, playBack,
 };

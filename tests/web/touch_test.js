@@ -10,12 +10,10 @@
 // is built, else to FALLBACK_RUNNER (this build's, under node).
 'use strict';
 const assert = require('assert');
-const {execFileSync} = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, touches, hold, centreOf, gameFile,
-  replayTokens} = require('./browser');
+  replayTokens, tableFrom, keepTable, playBack} = require('./browser');
 
 const site = path.resolve(process.argv[2]);
 const desktopRunner = process.env.DEZUDODI_DESKTOP_RUNNER;
@@ -42,19 +40,6 @@ async function tap(page, spot) {
   await sleep(150);
 }
 
-// A table any result enters, as the browser keeps it: one row "low" at -1000 points.
-function lowTable() {
-  const bytes = Buffer.alloc(28 * 10);
-  for (let i = 0; i < 10; ++i) {
-    bytes.write('low', 28 * i, 'latin1');
-    bytes[28 * i + 15] = 1;
-    bytes[28 * i + 16] = 1;
-    bytes.writeInt32LE(-1000 - i, 28 * i + 20);
-    bytes[28 * i + 24] = 2;
-  }
-  return Array.from(bytes);
-}
-
 async function openPhone(browser, url, problems) {
   const page = await browser.newPage();
   await page.setViewport(kPhone);
@@ -73,11 +58,7 @@ async function main() {
     // A low table first, so a game with no points still enters a name.
     const problems = [];
     let page = await openPhone(chromium.browser, url, problems);
-    await page.evaluate(() => Module.pauseMainLoop());
-    await page.evaluate((bytes) => new Promise((resolve) => {
-      Module.FS.writeFile('/saved/scores.dat', new Uint8Array(bytes));
-      Module.FS.syncfs(false, resolve);
-    }), lowTable());
+    await keepTable(page, tableFrom(-1000));  // any result enters it
     await page.close();
     page = await openPhone(chromium.browser, url, problems);
 
@@ -163,21 +144,9 @@ async function main() {
     }
     assert.ok(tokens.indexOf('b3+') > tokens.indexOf('b1+'), 'the shots came before the walk');
     assert.ok(tokens.some((token) => /^m\d+,\d+$/.test(token)), 'the replay holds no pointer moves');
-    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'dezudodi-touch-'));
-    try {
-      const file = path.join(scratch, 'touch.replay');
-      fs.writeFileSync(file, recorded, 'latin1');
-      let output = '';
-      try {
-        output = execFileSync(runner, ['play', file], {encoding: 'utf8'});
-      } catch (failed) {
-        output = String(failed.stdout);
-      }
-      assert.ok(/recorded: .*: the same/.test(output), `the runner played the touch replay differently:\n${output}`);
-      console.log(`${runner}: ${output.split('\n')[0]}`);
-    } finally {
-      fs.rmSync(scratch, {recursive: true, force: true});
-    }
+    const output = playBack(runner, recorded);
+    assert.ok(/recorded: .*: the same/.test(output), `the runner played the touch replay differently:\n${output}`);
+    console.log(`${runner}: ${output.split('\n')[0]}`);
 
     // "play": a new session on the same page; the finished one is kept as the previous replay.
     await hold(page, await centreOf(page, '#play'), 100);
