@@ -58,12 +58,13 @@ bool FileReplacer::fail(const std::string& reason) {
 }
 
 // Follows symbolic links to the file they name, which need not exist yet.
-bool FileReplacer::findTarget() {
+bool FileReplacer::find() {
+  if (found_) return true;
   for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
     char link[4096];
     const ssize_t length = readlink(path_.c_str(), link, sizeof link);
     if (length < 0) {
-      if (errno == EINVAL || errno == ENOENT) return true;  // not a link, or nothing there yet
+      if (errno == EINVAL || errno == ENOENT) return found_ = true;  // not a link, or nothing there yet
       return fail(errorText(errno));
     }
     if (static_cast<std::size_t>(length) >= sizeof link) return fail(errorText(ENAMETOOLONG));
@@ -74,7 +75,11 @@ bool FileReplacer::findTarget() {
 }
 
 bool FileReplacer::open() {
-  if (!findTarget()) return false;
+  if (!find()) return false;
+  // Again: what is there now, which another process may have replaced meanwhile.
+  if (descriptor_ >= 0) close(descriptor_);
+  descriptor_ = -1;
+  status_ = {};
   struct stat status;
   if (stat(path_.c_str(), &status) != 0) return errno == ENOENT ? true : fail(errorText(errno));
   if (S_ISDIR(status.st_mode)) return fail(errorText(EISDIR));

@@ -23,10 +23,14 @@ class FileReplacer {
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
 
-  // Finds the file the path names and opens it for reading and writing, without
+  // Follows symbolic links to the file the path names, which need not exist yet;
+  // path() is then that file. False, with the reason in problem(), when the links
+  // lead nowhere a file could be.
+  bool find();
+  // Finds the file (unless find() did) and opens it for reading and writing, without
   // waiting on anything. False, with the reason in problem(), when it is there but
   // must not be written. A file that is not there yet is no problem: replace()
-  // creates it.
+  // creates it. Opening again looks afresh.
   bool open();
   // Whether a file was there to open.
   bool exists() const { return descriptor_ >= 0; }
@@ -38,7 +42,7 @@ class FileReplacer {
   // could not; the old content is then still there.
   bool replace(const unsigned char* bytes, std::size_t size);
 
-  // The file at the end of any symbolic links, once open() found it.
+  // The file at the end of any symbolic links, once find() or open() found it.
   const std::string& path() const { return path_; }
   // Why the last operation failed, in a few words.
   const std::string& problem() const { return problem_; }
@@ -46,13 +50,13 @@ class FileReplacer {
  private:
   enum class Outcome { kReplaced, kFailed, kNoTemporary };
 
-  bool findTarget();
   Outcome replaceThroughTemporary(const unsigned char* bytes, std::size_t size);
   bool giveOwnerAndMode(int temporary);
   bool writeInPlace(const unsigned char* bytes, std::size_t size);
   bool fail(const std::string& reason);
 
   std::string path_;
+  bool found_ = false;
   int descriptor_ = -1;
   struct stat status_ = {};
   std::string problem_;

@@ -6,6 +6,10 @@ bool ScoreFile::fail(const std::string& reason) {
 }
 
 bool ScoreFile::open() {
+  if (!file_.open()) return fail(file_.problem());
+  // Beside the file the links lead to: every way of naming the table takes one lock.
+  // Then opened again, as what was there may have been replaced while this waited.
+  lock_.take(file_.path());
   return file_.open() || fail(file_.problem());
 }
 

@@ -3,15 +3,19 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/FileLock.h"
 #include "engine/FileReplacer.h"
 
 // The file the high-score table is kept in: read and replaced whole, as a
 // FileReplacer replaces it, so a kill at any moment leaves the old table or the new.
+// From open() to the end of the ScoreFile, other copies of the game wait for it (a
+// FileLock): a save reads what is there, merges and writes, and two copies doing that
+// at once would each write over the other's entries.
 class ScoreFile {
  public:
   explicit ScoreFile(const std::string& path) : file_(path) {}
 
-  // Finds the file and opens it. False, with the reason in problem(), when it is
+  // Finds the file, takes the lock and opens it. False, with the reason in problem(), when it is
   // there but must not be written. A file that is not there yet is no problem:
   // replace() creates it.
   bool open();
@@ -23,6 +27,9 @@ class ScoreFile {
   // not; the old table is then still there.
   bool replace(const unsigned char* bytes, std::size_t size);
 
+  // Why the lock could not be had ("" when it was): the file is then opened all the
+  // same, as the lock would only have made the save wait.
+  const std::string& lockProblem() const { return lock_.problem(); }
   // Why the last operation failed, in a few words.
   const std::string& problem() const { return problem_; }
 
@@ -30,5 +37,6 @@ class ScoreFile {
   bool fail(const std::string& reason);
 
   FileReplacer file_;
+  FileLock lock_;
   std::string problem_;
 };

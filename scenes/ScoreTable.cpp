@@ -121,7 +121,10 @@ void startScoresFrom(const ScoreEntry (&table)[kScoreRows]) {
 
 void saveScores() {
   ScoreFile file(kScoresFile);
-  if (!file.open()) return reportUnsaved(file.problem());
+  const bool opened = file.open();
+  if (!file.lockProblem().empty())
+    std::fprintf(stderr, "dezudodi: saving %s without its lock: %s\n", kScoresFile, file.lockProblem().c_str());
+  if (!opened) return reportUnsaved(file.problem());
   ScoreEntry table[kScoreRows];
   std::memcpy(table, g_scores, sizeof table);
   if (file.exists()) {

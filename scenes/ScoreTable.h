@@ -39,8 +39,9 @@ void loadScores();
 void startScoresFrom(const ScoreEntry (&table)[kScoreRows]);
 // Writes g_scores to "scores.dat". Entries another copy of the game saved there
 // since this session started stay: the session's new entries go in among them (the
-// session's own table, g_scores, is not changed). A failure leaves the old file as
-// it was and says so in one line on stderr.
+// session's own table, g_scores, is not changed). Copies saving at the same moment
+// take turns, so none writes over what another just put in. A failure leaves the old
+// file as it was and says so in one line on stderr.
 void saveScores();
 // The row a score would take, 0..9 (ties go above), or -1 when all ten are greater.
 int rankOf(const ScoreEntry& entry);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScratchDir.h"
+#include "engine/FileLock.h"
 #include "scenes/ScoreFile.h"
 #include "scenes/ScoreTable.h"
 
@@ -32,10 +33,11 @@ void writeFile(const char* path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Besides a lock file, which stays for the next save.
 std::vector<std::string> namesIn(const char* folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
+    if (entry.path().extension() != ".lock") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -430,5 +432,82 @@ TEST_F(ScoreFileTest, MergedEntriesKeepTheRankingOfInsertion) {
   saveScores();
   EXPECT_EQ(namesOnDisk(), (std::vector<std::string>{"borvik", "tavmorn", "velmarino", "durnass", "pemberwyn",
                                                      "second", "first", "other", "hasket", "wilbry"}));
+}
+
+// --- copies saving at the same moment ---------------------------------------
+
+ScoreEntry entryOfRound(int round, int copy) {
+  const std::string name = "r" + std::to_string(round) + "c" + std::to_string(copy);
+  return entryNamed(name.c_str(), 10000 + round * 10 + copy);
+}
+
+// Each round, several processes that loaded the same table are let go at once to
+// add an entry above everything there and save: every entry of the round must be on
+// disk afterwards, whoever saved first.
+TEST_F(ScoreFileTest, CopiesSavingAtTheSameMomentLoseNothing) {
+  constexpr int kCopies = 3;
+  constexpr int kRounds = 40;
+  int lost = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t copies[kCopies];
+    for (int copy = 0; copy < kCopies; ++copy) {
+      copies[copy] = fork();
+      ASSERT_GE(copies[copy], 0);
+      if (copies[copy] == 0) {
+        close(gate[1]);
+        loadScores();
+        char go;
+        if (read(gate[0], &go, 1) != 0) _exit(2);  // the gate opens when the parent closes it
+        const ScoreEntry entry = entryOfRound(round, copy);
+        insertScore(entry, rankOf(entry));
+        _exit(0);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t copy : copies) {
+      int status = 0;
+      waitpid(copy, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<std::string> names = namesOnDisk();
+    for (int copy = 0; copy < kCopies; ++copy) {
+      const std::string name = entryOfRound(round, copy).name;
+      if (std::find(names.begin(), names.end(), name) == names.end()) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0) << "of " << kCopies * kRounds << " entries";
+}
+
+// A copy that stopped while saving (here: holding the lock and never letting go)
+// makes the next save wait a bounded time, then it saves as it would without the lock
+// and says why.
+TEST_F(ScoreFileTest, AStuckHolderOfTheLockDelaysTheSaveButNeverStopsIt) {
+  const SaveWorld world = sessionWithANewEntry();
+  writeFile(kScoresFile, world.before);
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    FileLock lock;
+    if (!lock.take(kScoresFile)) _exit(1);
+    if (write(held[1], "x", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char ready;
+  ASSERT_EQ(read(held[0], &ready, 1), 1);
+  testing::internal::CaptureStderr();
+  saveScores();
+  const std::string said = testing::internal::GetCapturedStderr();
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(held[0]);
+  close(held[1]);
+  EXPECT_EQ(said, "dezudodi: saving scores.dat without its lock: another copy of the game held it for 2 s\n");
+  EXPECT_EQ(readFile(kScoresFile), world.after);
 }
 }  // namespace
