@@ -1,5 +1,6 @@
 // dezudodi! -- the entry function: start-up, the frame loop, shut-down.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/DataFiles.h"
 #include "engine/Font.h"
 #include "engine/Globals.h"
+#include "engine/NoticeHook.h"
 #include "engine/desktop/DesktopScreen.h"
 #include "engine/desktop/DesktopSound.h"
 #include "engine/desktop/GlGraphics.h"
@@ -22,6 +24,20 @@
 
 namespace {
 RecordedSession* g_liveSession = nullptr;
+ComfortPlatform* g_comforts = nullptr;
+
+// What the scenes tell the player (a save that failed) goes up on the comforts' notice.
+void showOnScreen(const std::string& text) {
+  if (g_comforts != nullptr) g_comforts->showProblem(text);
+}
+
+// A write to a closed pipe (stderr piped into a reader that went) or past the file
+// size limit would otherwise end the game on the spot, the typed name unsaved; ignored,
+// each is a failed write, which every writer handles.
+void ignoreFailedWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 // The window as the player left it last time, or as designed.
 SdlPlatform::WindowRequest windowFor(const Settings& settings, bool fullScreenAsked) {
@@ -60,6 +76,7 @@ void endWithoutDisplay() {
 
 int main(int argc, char** argv) {
   (void)argv;  // any argument at all means full screen; its text is not read
+  ignoreFailedWriteSignals();
   SettingsFile store(SettingsFile::defaultPath());
   const Settings settings = store.load();
   FramePacer pacer;
@@ -90,8 +107,11 @@ int main(int argc, char** argv) {
   SdlPlatform machine;
   GamepadPlatform gamepad(machine);
   ComfortPlatform comforts(gamepad, window, audio, settings, &store, &notices);
+  g_comforts = &comforts;
+  NoticeHook::connect(showOnScreen);
   {
     RecordedSession session(comforts, &notices, audio);
+    session.recorder().sayWhenStopped();
     // The images, samples and music say so themselves; the font is read by the Engine.
     if (!g_font.loaded()) reportNotLoaded(kFontFile, g_font.problem());
     session.start(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded);
@@ -108,6 +128,8 @@ int main(int argc, char** argv) {
       comforts.rememberWindowSize(windowWidth, windowHeight);
     session.finish();
   }
+  NoticeHook::connect(nullptr);
+  g_comforts = nullptr;
 
   SdlPlatform::shutDown();
   return 0;

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -375,6 +376,10 @@ int autopilot(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A report piped into a reader that went, or a replay past the file size limit, is
+  // a failed write the runner reports, not the end of the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command != "play" && command != "auto") return usage("\"" + command + "\" is not a command");

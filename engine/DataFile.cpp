@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "engine/LittleEndian.h"
 
 namespace {
@@ -12,20 +14,20 @@ constexpr int kTgaHeaderBytes = 18;
 constexpr int kTgaWidthAt = 12;  // little-endian 16-bit width, then height
 constexpr int kTgaHeightAt = 14;
 
-// Opened without blocking (a pipe with no writer would block a plain open); -1 for
-// anything but a regular file.
-int openPlain(const std::string& path) {
+}  // namespace
+
+// Opened without blocking: a pipe with no writer would block a plain open.
+int DataFile::openPlain(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
+    errno = EINVAL;
     return -1;
   }
   return fd;
 }
-
-}  // namespace
 
 bool DataFile::isPlainFile(const std::string& path) {
   const int fd = openPlain(path);

@@ -13,6 +13,9 @@ class DataFile {
 
   // A regular file (or a link to one), found without waiting on anything.
   static bool isPlainFile(const std::string& path);
+  // Such a file opened for reading, or -1: errno ENOENT when nothing is there,
+  // EINVAL when something other than a regular file is.
+  static int openPlain(const std::string& path);
   // A plain file holding a TGA image whose header declares at least one and at most
   // `maxSide` pixels each way.
   static bool imageFits(const std::string& path, int maxSide);

@@ -1,6 +1,7 @@
 #include "engine/FileReplacer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,11 @@ bool writeAllAt(int descriptor, const unsigned char* bytes, std::size_t size, of
     offset += written;
   }
   return true;
+}
+
+bool fitsTheSizeLimit(std::size_t size) {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur;
 }
 
 }  // namespace
@@ -139,11 +145,14 @@ FileReplacer::Outcome FileReplacer::replaceThroughTemporary(const unsigned char*
     return Outcome::kNoTemporary;
   }
   const bool written = writeAllAt(descriptor, bytes, size, 0) && fsync(descriptor) == 0;
-  const int writeError = errno;
-  if (close(descriptor) != 0 || !written) {
-    fail(errorText(written ? errno : writeError));
+  const int writeError = written ? 0 : errno;
+  const bool closed = close(descriptor) == 0;
+  const int error = written ? errno : writeError;
+  if (!written || !closed) {
+    fail(errorText(error));
     unlink(temporary.c_str());
-    return Outcome::kFailed;
+    // A full disk has no room for a second copy, but the old one's blocks are there.
+    return error == ENOSPC || error == EDQUOT ? Outcome::kNoTemporary : Outcome::kFailed;
   }
   if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
     fail(errorText(errno));
@@ -168,6 +177,8 @@ bool FileReplacer::giveOwnerAndMode(int temporary) {
 // One write over the start of the file: a kill cannot stop it halfway. A longer
 // file is cut after it, so a kill before the cut still loads the new table.
 bool FileReplacer::writeInPlace(const unsigned char* bytes, std::size_t size) {
+  // Under a file-size limit the write would stop part-way and mix the two.
+  if (!fitsTheSizeLimit(size)) return fail(errorText(EFBIG));
   if (!writeAllAt(descriptor_, bytes, size, 0)) return fail(errorText(errno));
   if (status_.st_size > static_cast<off_t>(size) && ftruncate(descriptor_, static_cast<off_t>(size)) != 0)
     return fail(errorText(errno));

@@ -11,7 +11,8 @@
 // takes the old file's mode and owner, is synced, and is renamed over it; a symbolic
 // link is followed and its target written. A file with more than one name, or one
 // beside which nothing can be created, is written in place, with one write, so that
-// every name keeps seeing it. A file that must not be written (a directory, a device,
+// every name keeps seeing it; so is one on a disk too full for a second copy, whose
+// blocks are already there. A file that must not be written (a directory, a device,
 // a pipe, a file no one may write, one this process cannot open) is left as it is.
 //
 // A temporary file is named "<file>.partial-<pid>-XXXXXX", so that one left behind by

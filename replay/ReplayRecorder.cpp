@@ -74,6 +74,7 @@ bool ReplayRecorder::open(const std::string& path, const std::string& previousPa
   lastReading_ = 0;
   lastFlush_ = 0;
   error_.clear();
+  path_ = path;
   if (!previousPath.empty() && worthKeeping(path, previousPath))
     std::rename(path.c_str(), previousPath.c_str());
   // Not blocking: a pipe in the file's place with no reader fails the open.
@@ -231,6 +232,9 @@ void ReplayRecorder::write(const std::string& text) {
 
 void ReplayRecorder::fail() {
   if (error_.empty()) error_ = std::strerror(errno);
+  if (sayWhenStopped_ && file_ != nullptr)
+    std::fprintf(stderr, "dezudodi: the replay stops here, %s cannot be written: %s\n", path_.c_str(),
+                 error_.c_str());
   stop();
 }
 

@@ -14,8 +14,9 @@
 // reports empty, which the Engine asks exactly once per frame.
 //
 // Recording must never cost the player anything: lines go through a large buffer,
-// and the first write that fails turns recording off for the rest of the session
-// without a word to the player (error() keeps the reason for the headless runner).
+// and the first write that fails (a full disk, a file size limit) turns recording off
+// for the rest of the session, said in one line on stderr when sayWhenStopped() was
+// called (the game's way), kept in error() for the headless runner to say.
 // The buffer goes to the file at least once a second of the session clock, so a
 // session killed outright leaves a replay that --partial plays up to that second.
 class ReplayRecorder : public Platform {
@@ -34,6 +35,9 @@ class ReplayRecorder : public Platform {
   // Writes the end line and closes the file: the readings since the last poll, the
   // frame count and the session's checksums.
   void finish(std::uint64_t checksum, std::uint64_t draws);
+
+  // From now on, recording stopped by a failed write says so on stderr.
+  void sayWhenStopped() { sayWhenStopped_ = true; }
 
   // The sound layer's answer to a request for a music stream (see ReplayAudioRecorder).
   void noteStreamOpened(bool opened);
@@ -64,6 +68,8 @@ class ReplayRecorder : public Platform {
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   std::string error_;
+  std::string path_;
+  bool sayWhenStopped_ = false;
 
   // This poll's net input: the last state of each key and button, the pointer.
   struct Change {

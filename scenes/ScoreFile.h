@@ -13,10 +13,14 @@
 // at once would each write over the other's entries.
 class ScoreFile {
  public:
-  explicit ScoreFile(const std::string& path) : file_(path) {}
+  // `largestTable`: the most bytes a table the game writes can hold. A longer file is
+  // not a table of ours (another file a link leads to, something put there): it is
+  // read as a table is, but never written over.
+  ScoreFile(const std::string& path, std::size_t largestTable) : file_(path), largestTable_(largestTable) {}
 
-  // Finds the file, takes the lock and opens it. False, with the reason in problem(), when it is
-  // there but must not be written. A file that is not there yet is no problem:
+  // Finds the file, takes the lock and opens it. False, with the reason in problem(),
+  // when it is there but must not be written; notOurs() tells a file that is longer
+  // than a table. A file that is not there yet is no problem:
   // replace() creates it.
   bool open();
   // Whether a file was there to open.
@@ -27,6 +31,7 @@ class ScoreFile {
   // not; the old table is then still there.
   bool replace(const unsigned char* bytes, std::size_t size);
 
+  bool notOurs() const { return notOurs_; }
   // Why the lock could not be had ("" when it was): the file is then opened all the
   // same, as the lock would only have made the save wait.
   const std::string& lockProblem() const { return lock_.problem(); }
@@ -34,9 +39,12 @@ class ScoreFile {
   const std::string& problem() const { return problem_; }
 
  private:
+  bool openIfOurs();
   bool fail(const std::string& reason);
 
   FileReplacer file_;
+  std::size_t largestTable_;
   FileLock lock_;
+  bool notOurs_ = false;
   std::string problem_;
 };

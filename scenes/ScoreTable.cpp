@@ -1,8 +1,13 @@
 #include "scenes/ScoreTable.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/DataFile.h"
+#include "engine/NoticeHook.h"
 #include "scenes/ScoreFile.h"
 #include "scenes/ScoreRow.h"
 
@@ -88,8 +93,28 @@ void mergeInto(ScoreEntry (&table)[kScoreRows]) {
   }
 }
 
-void reportUnsaved(const std::string& reason) {
-  std::fprintf(stderr, "dezudodi: could not save %s: %s\n", kScoresFile, reason.c_str());
+constexpr const char* kUnsavedNotice = "scores not saved";
+
+// A file that is not a table of ours stays so for the session: said once.
+bool g_saidNotOurs = false;
+
+void reportUnsaved(const ScoreFile& file) {
+  if (file.notOurs() && g_saidNotOurs) return;
+  g_saidNotOurs = g_saidNotOurs || file.notOurs();
+  std::fprintf(stderr, "dezudodi: could not save %s: %s\n", kScoresFile, file.problem().c_str());
+  NoticeHook::show(kUnsavedNotice);
+}
+
+// Up to `size` bytes from the start of the table's file; how many were read.
+std::size_t readStart(int descriptor, unsigned char* bytes, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    const ssize_t got = pread(descriptor, bytes + total, size - total, static_cast<off_t>(total));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return total;
 }
 }  // namespace
 
@@ -101,30 +126,37 @@ const ScoreEntry g_defaultScores[kScoreRows] = {
     defaultRow("zamprovich", 310, side_code::kSoviet), defaultRow("quibley", 200, side_code::kUs),
 };
 
+// A pipe or a device in the table's place is read as no table at all: opening or
+// reading it could wait for ever.
 void loadScores() {
-  std::FILE* file = std::fopen(kScoresFile, "rb");
-  if (file == nullptr) {
+  const int descriptor = DataFile::openPlain(kScoresFile);
+  if (descriptor < 0) {
+    if (errno != ENOENT)
+      std::fprintf(stderr, "dezudodi: cannot read %s: %s: the default table is used\n", kScoresFile,
+                   errno == EINVAL ? "not a regular file" : std::strerror(errno));
     std::memcpy(g_scores, g_defaultScores, sizeof g_scores);
   } else {
     unsigned char bytes[kFileBytes];
-    const std::size_t size = std::fread(bytes, 1, kFileBytes, file);
-    std::fclose(file);
+    const std::size_t size = readStart(descriptor, bytes, kFileBytes);
+    close(descriptor);
     decodeTable(bytes, size, g_scores);
   }
   std::memcpy(g_startingTable, g_scores, sizeof g_startingTable);
+  g_saidNotOurs = false;
 }
 
 void startScoresFrom(const ScoreEntry (&table)[kScoreRows]) {
   std::memcpy(g_scores, table, sizeof g_scores);
   std::memcpy(g_startingTable, table, sizeof g_startingTable);
+  g_saidNotOurs = false;
 }
 
 void saveScores() {
-  ScoreFile file(kScoresFile);
+  ScoreFile file(kScoresFile, kFileBytes);
   const bool opened = file.open();
   if (!file.lockProblem().empty())
     std::fprintf(stderr, "dezudodi: saving %s without its lock: %s\n", kScoresFile, file.lockProblem().c_str());
-  if (!opened) return reportUnsaved(file.problem());
+  if (!opened) return reportUnsaved(file);
   ScoreEntry table[kScoreRows];
   std::memcpy(table, g_scores, sizeof table);
   if (file.exists()) {
@@ -134,7 +166,7 @@ void saveScores() {
   }
   unsigned char bytes[kFileBytes];
   for (int i = 0; i < kScoreRows; ++i) ScoreRow::encode(table[i], bytes + i * ScoreRow::kBytes);
-  if (!file.replace(bytes, kFileBytes)) reportUnsaved(file.problem());
+  if (!file.replace(bytes, kFileBytes)) reportUnsaved(file);
 }
 
 int rankOf(const ScoreEntry& entry) {

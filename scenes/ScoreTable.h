@@ -31,8 +31,9 @@ extern const ScoreEntry g_defaultScores[kScoreRows];
 extern ScoreEntry g_pendingScore;
 extern int g_lastRank;  // the row to highlight, -1 for none
 
-// Fills g_scores from "scores.dat" in the working directory, or from the defaults
-// when there is none.
+// Fills g_scores from "scores.dat" in the working directory (its first 280 bytes), or
+// from the defaults when there is none. Anything there but a regular file (a pipe, a
+// device) counts as none, said on stderr.
 void loadScores();
 // Begins a session with this table, as loading does: its rows are not the session's
 // new entries.
@@ -41,7 +42,9 @@ void startScoresFrom(const ScoreEntry (&table)[kScoreRows]);
 // since this session started stay: the session's new entries go in among them (the
 // session's own table, g_scores, is not changed). Copies saving at the same moment
 // take turns, so none writes over what another just put in. A failure leaves the old
-// file as it was and says so in one line on stderr.
+// file as it was, says so in one line on stderr and in a notice on screen (through
+// NoticeHook). A file longer than any table is not ours: it is never written, which is
+// said once a session; the session's entries stay in g_scores.
 void saveScores();
 // The row a score would take, 0..9 (ties go above), or -1 when all ten are greater.
 int rankOf(const ScoreEntry& entry);

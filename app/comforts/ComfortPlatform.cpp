@@ -129,7 +129,7 @@ void ComfortPlatform::endPoll() {
   focusLost_ = false;
   padLost_ = false;
 
-  if (!notice_.empty() && inner_.ticks() - noticeShown_ >= kNoticeTime) notice_.clear();
+  if (!notice_.empty() && inner_.ticks() - noticeShown_ >= noticeTime_) notice_.clear();
   if (noticeGraphics_ != nullptr) noticeGraphics_->setNotice(notice_);
 
   const bool capture = focused_ && gameInPlay();
@@ -177,8 +177,16 @@ void ComfortPlatform::settingsChanged(const std::string& notice) {
   if (!notice.empty()) {
     notice_ = notice;
     noticeShown_ = inner_.ticks();
+    noticeTime_ = kNoticeTime;
   }
   if (store_ != nullptr) store_->save(settings_);
+}
+
+void ComfortPlatform::showProblem(const std::string& text) {
+  notice_ = text;
+  noticeShown_ = inner_.ticks();
+  noticeTime_ = kProblemTime;
+  if (noticeGraphics_ != nullptr) noticeGraphics_->setNotice(notice_);
 }
 
 void ComfortPlatform::applyLevels() {

@@ -36,11 +36,15 @@ class ComfortPlatform : public Platform {
   // Keeps the window's size (when not full screen) for the next session, unless it
   // is too small or too large to open at.
   void rememberWindowSize(int width, int height);
+  // Shows `text` as a notice for kProblemTime: something the player should know went
+  // wrong, such as a save that failed.
+  void showProblem(const std::string& text);
   // The notice showing now, "" when none.
   const std::string& notice() const { return notice_; }
   bool pointerCaptured() const { return captured_; }
 
-  static constexpr std::uint32_t kNoticeTime = 1500;  // milliseconds a change stays on screen
+  static constexpr std::uint32_t kNoticeTime = 1500;   // milliseconds a change stays on screen
+  static constexpr std::uint32_t kProblemTime = 3000;  // milliseconds a problem does
 
  private:
   // True when the event was a comfort's and must not reach the game.
@@ -76,4 +80,5 @@ class ComfortPlatform : public Platform {
   bool captured_ = false;
   std::string notice_;
   std::uint32_t noticeShown_ = 0;
+  std::uint32_t noticeTime_ = kNoticeTime;
 };

@@ -16,6 +16,7 @@
 
 #include "ScratchDir.h"
 #include "engine/FileLock.h"
+#include "engine/NoticeHook.h"
 #include "scenes/ScoreFile.h"
 #include "scenes/ScoreTable.h"
 
@@ -26,6 +27,15 @@ using Bytes = std::vector<unsigned char>;
 Bytes readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first 280 bytes, where a table is.
+Bytes readTable(const char* path) {
+  Bytes bytes(280);
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), 280);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 void writeFile(const char* path, const Bytes& bytes) {
@@ -110,6 +120,41 @@ TEST_F(ScoreFileTest, OverlongNamesAreCutAtFourteen) {
   EXPECT_EQ(std::string(g_scores[0].name), std::string(14, 'x'));
 }
 
+// Whatever is in the table's place, start-up goes on at once: anything but a regular
+// file is no table, said on stderr; nothing at all is the first start, said nothing.
+TEST_F(ScoreFileTest, OnlyARegularFileIsReadAndNothingWaits) {
+  struct Case {
+    const char* what;
+    void (*arrange)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {"nothing there", [] {}, ""},
+      {"a pipe no one writes to", [] { mkfifo(kScoresFile, 0644); },
+       "dezudodi: cannot read scores.dat: not a regular file: the default table is used\n"},
+      {"a link to a pipe",
+       [] {
+         mkfifo("pipe", 0644);
+         symlink("pipe", kScoresFile);
+       },
+       "dezudodi: cannot read scores.dat: not a regular file: the default table is used\n"},
+      {"a folder", [] { mkdir(kScoresFile, 0755); },
+       "dezudodi: cannot read scores.dat: not a regular file: the default table is used\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir inner;
+    c.arrange();
+    std::memset(g_scores, 0, sizeof g_scores);
+    alarm(10);  // a blocking open would otherwise hang the tests
+    testing::internal::CaptureStderr();
+    loadScores();
+    const std::string said = testing::internal::GetCapturedStderr();
+    alarm(0);
+    EXPECT_EQ(said, c.said) << c.what;
+    EXPECT_EQ(std::memcmp(g_scores, g_defaultScores, sizeof g_scores), 0) << c.what;
+  }
+}
+
 // --- saving: what happens to the file and what is beside it ------------------
 
 // The table on disk before the save, and the session's table with one new entry.
@@ -145,6 +190,7 @@ struct FileFacts {
   ino_t inode = 0;
   uid_t owner = 0;
   nlink_t links = 0;
+  off_t size = 0;
 };
 
 FileFacts factsOf(const char* path) {
@@ -160,6 +206,7 @@ FileFacts factsOf(const char* path) {
   facts.inode = status.st_ino;
   facts.owner = status.st_uid;
   facts.links = status.st_nlink;
+  facts.size = status.st_size;
   return facts;
 }
 
@@ -172,6 +219,10 @@ struct SaveCase {
   bool saved;             // the session's table there afterwards, else the old one
   const char* complaint;  // what stderr says after "could not save scores.dat: ", or null
 };
+
+constexpr const char* kNotOurs =
+    "it is longer than any table (280 bytes), so it is left as it is and this session's entries are kept only "
+    "until it ends";
 
 const SaveCase kSaveCases[] = {
     {"a plain file keeps its mode and its inode changes only by rename",
@@ -201,14 +252,29 @@ const SaveCase kSaveCases[] = {
        link(kScoresFile, "other-name.dat");
      },
      "other-name.dat", true, nullptr},
-    {"a longer file with a second link is cut to the table",
+    // Longer than any table: not ours, whichever way it is reached.
+    {"a longer file with a second link stays as it is",
      [](const Bytes& b) {
        Bytes longer = b;
        longer.resize(400, 0x55);
        writeFile(kScoresFile, longer);
        link(kScoresFile, "other-name.dat");
      },
-     "scores.dat", true, nullptr},
+     "other-name.dat", false, kNotOurs},
+    {"a link to a longer file of someone else's stays as it is",
+     [](const Bytes& b) {
+       Bytes longer = b;
+       longer.resize(1221, 0x55);
+       writeFile("notes.txt", longer);
+       symlink("notes.txt", kScoresFile);
+     },
+     "notes.txt", false, kNotOurs},
+    {"a 100 MB file stays as it is",
+     [](const Bytes& b) {
+       writeFile(kScoresFile, b);
+       truncate(kScoresFile, 100 << 20);
+     },
+     "scores.dat", false, kNotOurs},
     {"a read-only file (0444) stays untouched",
      [](const Bytes& b) {
        writeFile(kScoresFile, b);
@@ -281,8 +347,9 @@ TEST_F(ScoreFileTest, SavingKeepsLinksModeAndOwnerAndNeverWritesWhatMustNotBe) {
     if (tableBefore.links > 1) {
       EXPECT_EQ(tableAfter.inode, tableBefore.inode) << c.what;
     }
+    EXPECT_EQ(tableAfter.size, tableBefore.size) << c.what;
     chmod(c.tableAt, 0600);
-    EXPECT_EQ(readFile(c.tableAt), c.saved ? world.after : world.before) << c.what;
+    EXPECT_EQ(readTable(c.tableAt), c.saved ? world.after : world.before) << c.what;
     chmod(".", 0700);
   }
 }
@@ -305,6 +372,37 @@ TEST_F(ScoreFileTest, ANewFileTakesTheUmaskAndAnotherOwnerIsKept) {
   EXPECT_EQ(after.owner, kNobody);
   EXPECT_EQ(after.mode, 0664u);
   EXPECT_EQ(readFile(kScoresFile), world.after);
+}
+
+std::vector<std::string> g_notices;
+void collectNotice(const std::string& text) {
+  g_notices.push_back(text);
+}
+
+// A save that fails is told on screen as well as on stderr; a file that is not a
+// table of ours only once a session, however often the session saves.
+TEST_F(ScoreFileTest, AFailedSaveIsShownAndAFileNotOursIsToldOnce) {
+  NoticeHook::connect(collectNotice);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    std::size_t bytes;
+    int linesAfterThreeSaves;
+  };
+  for (const Case c : {Case{"read-only", 0444, 280, 3}, Case{"not ours", 0644, 281, 1}}) {
+    ScratchDir inner;
+    g_notices.clear();
+    sessionWithANewEntry();
+    writeFile(kScoresFile, numberedFile(c.bytes));
+    chmod(kScoresFile, c.mode);
+    testing::internal::CaptureStderr();
+    for (int save = 0; save < 3; ++save) saveScores();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.linesAfterThreeSaves) << c.what << ": " << said;
+    EXPECT_EQ(g_notices, std::vector<std::string>(c.linesAfterThreeSaves, "scores not saved")) << c.what;
+    EXPECT_EQ(factsOf(kScoresFile).size, static_cast<off_t>(c.bytes)) << c.what;
+  }
+  NoticeHook::connect(nullptr);
 }
 
 // A write that cannot finish (here a file size limit, as a full disk would) leaves
@@ -344,7 +442,7 @@ TEST_F(ScoreFileTest, AKillAtAnyMomentLeavesTheOldOrTheNewTable) {
       if (child == 0) {
         // Writes the two tables in turn until killed.
         for (int turn = 0;; turn ^= 1) {
-          ScoreFile file(kScoresFile);
+          ScoreFile file(kScoresFile, 280);
           if (file.open()) file.replace((turn == 0 ? world.before : world.after).data(), 280);
         }
       }

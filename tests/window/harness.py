@@ -92,13 +92,14 @@ class XServer:
 
 class GameSession:
     def __init__(self, args=(), with_display=True, data=True, scores=None, command=None, extra_env=None,
-                 prepare=None, screen=(WIDTH, HEIGHT)):
+                 prepare=None, screen=(WIDTH, HEIGHT), parent=None):
         """Starts `command` (the built game unless given) with `args` in a scratch
         working directory; `extra_env` adds to the game's environment only (not to
         the X tools'), `prepare(workdir)` runs before the start. `screen` sizes the X
         server's screen; a larger one than the window shows full screen apart from the
-        window (the picture centred, a black border)."""
-        self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-")
+        window (the picture centred, a black border). `parent` is the folder the
+        working directory is made in (the temporary folder unless given)."""
+        self.workdir = tempfile.mkdtemp(prefix="dezudodi-window-", dir=parent)
         if scores is not None:
             with open(os.path.join(self.workdir, "scores.dat"), "wb") as f:
                 f.write(scores)
