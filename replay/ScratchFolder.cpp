@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
 // What the guardian runs: wait for the end of its input, then remove the folder
 // named by its first argument.
 constexpr const char* kGuardianScript = "cat >/dev/null; rm -rf -- \"$0\"";
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kGuardianPossible = false;  // no processes under node: the destructor alone
+#else
+constexpr bool kGuardianPossible = true;
+#endif
 
 }  // namespace
 
@@ -30,20 +35,22 @@ ScratchFolder::ScratchFolder(const std::string& name) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+// Nothing is allocated from making the folder until the guardian stands: a failed
+// allocation there would end the run with the folder made and no one to remove it.
 void ScratchFolder::makeGuardedFolder(const std::string& name, const sigset_t& unblocked) {
   const char* temp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(temp != nullptr && temp[0] != '\0' ? temp : "/tmp") + "/" + name + "-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) return;
-  path_ = buffer.data();
-  startGuardian(unblocked);
+  std::string path = std::string(temp != nullptr && temp[0] != '\0' ? temp : "/tmp") + "/" + name + "-XXXXXX";
+  if (mkdtemp(&path[0]) == nullptr) return;
+  path_.swap(path);
+  if (startGuardian(unblocked) || !kGuardianPossible) return;
+  // Without a guardian a crash would leave it: no folder at all is the honest answer.
+  rmdir(path_.c_str());
+  path_.clear();
 }
 
-void ScratchFolder::startGuardian(const sigset_t& unblocked) {
+bool ScratchFolder::startGuardian(const sigset_t& unblocked) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
   // Where there is no fork (the runner built for WebAssembly under node) the
   // folder goes with the destructor alone.
   const pid_t child = fork();
@@ -69,10 +76,11 @@ void ScratchFolder::startGuardian(const sigset_t& unblocked) {
   close(ends[0]);
   if (child < 0) {
     close(ends[1]);
-    return;
+    return false;
   }
   lifeline_ = ends[1];
   guardian_ = child;
+  return true;
 }
 
 ScratchFolder::~ScratchFolder() {

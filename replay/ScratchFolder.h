@@ -15,12 +15,13 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+  // False when no folder could be made, or no guardian started for it.
   bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
 
  private:
   void makeGuardedFolder(const std::string& name, const sigset_t& unblocked);
-  void startGuardian(const sigset_t& unblocked);
+  bool startGuardian(const sigset_t& unblocked);
 
   std::string path_;
   int lifeline_ = -1;  // the guardian reads it until this process's end closes it

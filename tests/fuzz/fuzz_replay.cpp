@@ -12,6 +12,7 @@
 #include <string>
 
 #include "replay/Replay.h"
+#include "FuzzArguments.h"
 #include "replay/ScratchFolder.h"
 #include "replay/Simulation.h"
 
@@ -45,6 +46,11 @@ void keepFrames(Replay& replay, std::uint64_t limit) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzArguments::makePathsAbsolute(argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   enterScratchFolder();

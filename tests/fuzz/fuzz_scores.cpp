@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzArguments.h"
 #include "replay/ScratchFolder.h"
 #include "scenes/ScoreTable.h"
 
@@ -26,6 +27,11 @@ void enterScratchFolder() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzArguments::makePathsAbsolute(argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   enterScratchFolder();

@@ -114,19 +114,26 @@ class RunnerTest(unittest.TestCase):
         def scratch():
             return [name for name in os.listdir(temp) if name.startswith("dezudodi-sim-")]
 
-        for how in ("finished", signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGABRT, signal.SIGKILL):
+        out_of_memory = os.environ.get("DEZUDODI_FAIL_AFTER_MKDTEMP", "")
+        ways = ["finished", signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGABRT, signal.SIGKILL]
+        if out_of_memory:
+            ways.append("out of memory")  # every allocation fails from the folder's making on
+        for how in ways:
             with self.subTest(str(how)):
                 minutes = "0.1" if how == "finished" else "600"
+                run_env = dict(env, LD_PRELOAD=out_of_memory) if how == "out of memory" else env
                 process = subprocess.Popen([SIM, "auto", "--seed", "5", "--minutes", minutes, "--quiet"],
-                                           cwd=self.dir, env=env, stdout=subprocess.DEVNULL,
+                                           cwd=self.dir, env=run_env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
-                if how != "finished":
+                if how not in ("finished", "out of memory"):
                     deadline = time.time() + 10
                     while not scratch() and time.time() < deadline:
                         time.sleep(0.05)
                     self.assertTrue(scratch(), "the run made no scratch folder")
                     process.send_signal(how)
-                process.wait(timeout=60)
+                code = process.wait(timeout=60)
+                if how == "out of memory":
+                    self.assertNotEqual(code, 0)
                 # The guardian removes it once the process is gone.
                 deadline = time.time() + 10
                 while scratch() and time.time() < deadline:
