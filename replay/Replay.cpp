@@ -86,9 +86,9 @@ bool parseReadings(LineReader& in, std::vector<std::int32_t>& readings) {
   return true;
 }
 
-InputEvent makeEvent(int type) {
-  InputEvent event;
-  event.type = type;
+Replay::Event makeEvent(int type) {
+  Replay::Event event;
+  event.type = static_cast<std::uint8_t>(type);
   return event;
 }
 
@@ -108,32 +108,32 @@ bool parseAnswer(LineReader& in, std::vector<bool>& answers) {
 // b<button>+/-, m<x>,<y> or q.
 bool parseToken(LineReader& in, Replay& out) {
   if (out.recordsAnswers() && in.peek('s')) return parseAnswer(in, out.answers);
-  std::vector<InputEvent>& events = out.events;
+  std::vector<Replay::Event>& events = out.events;
   long long a = 0;
   long long b = 0;
   if (in.take('k')) {
     if (!in.number(0, key::kCount - 1, a)) return false;
-    InputEvent event = makeEvent(0);
+    Replay::Event event = makeEvent(0);
     if (in.take('+'))
       event.type = InputEvent::kKeyDown;
     else if (in.take('-'))
       event.type = InputEvent::kKeyUp;
     else
       return false;
-    event.key = static_cast<int>(a);
+    event.code = static_cast<std::uint16_t>(a);
     events.push_back(event);
     return true;
   }
   if (in.take('b')) {
     if (!in.number(0, button::kCount - 1, a)) return false;
-    InputEvent event = makeEvent(0);
+    Replay::Event event = makeEvent(0);
     if (in.take('+'))
       event.type = InputEvent::kButtonDown;
     else if (in.take('-'))
       event.type = InputEvent::kButtonUp;
     else
       return false;
-    event.button = static_cast<int>(a);
+    event.code = static_cast<std::uint16_t>(a);
     events.push_back(event);
     return true;
   }
@@ -141,7 +141,7 @@ bool parseToken(LineReader& in, Replay& out) {
     if (!in.number(0, kMaxPointerX, a) || !in.take(',') || !in.number(kMinPointerY, kMaxPointerY, b))
       return false;
     // The window pixel the Engine turns back into exactly this pointer.
-    InputEvent event = makeEvent(InputEvent::kMouseMotion);
+    Replay::Event event = makeEvent(InputEvent::kMouseMotion);
     event.x = static_cast<std::uint16_t>(Engine::windowX(static_cast<int>(a)));
     event.y = static_cast<std::uint16_t>(Engine::windowY(static_cast<int>(b)));
     events.push_back(event);
@@ -252,7 +252,7 @@ class Reader {
         return fail(error_, index,
                     "the end line counts " + std::to_string(out_.endFrames) + " frames but the file holds " +
                         std::to_string(out_.frameCount));
-      return true;
+      return heldWithinBounds(index);
     }
     const bool ok =
         !text.empty() && (text[0] == '*' ? parseRepeatLine(text, out_) : parseFrameLine(text, out_));
@@ -260,7 +260,7 @@ class Reader {
     if (out_.frameCount > Replay::kMaxFrames)
       return fail(error_, index,
                   "more than " + std::to_string(Replay::kMaxFrames) + " frames, more than any session holds");
-    return true;
+    return heldWithinBounds(index);
   }
 
   // After the last line.
@@ -277,6 +277,23 @@ class Reader {
   std::uint64_t linesRead() const { return lines_; }
 
  private:
+  // What the replay makes the reader hold, counted a line at a time (a line adds at
+  // most kMaxLineBytes / 2 of anything).
+  bool heldWithinBounds(std::size_t index) {
+    if (out_.readings.size() > Replay::kMaxReadings)
+      return fail(error_, index,
+                  "more than " + std::to_string(Replay::kMaxReadings) +
+                      " clock readings, more than any session holds");
+    if (out_.events.size() > Replay::kMaxEvents)
+      return fail(error_, index,
+                  "more than " + std::to_string(Replay::kMaxEvents) + " input events, more than any session holds");
+    if (out_.answers.size() > Replay::kMaxAnswers)
+      return fail(error_, index,
+                  "more than " + std::to_string(Replay::kMaxAnswers) +
+                      " answers of the sound layer, more than any session holds");
+    return true;
+  }
+
   bool notAReplay() {
     error_ = std::string("not a replay: the first line is not \"") + Replay::kFormatName + " <version>\"";
     return false;
@@ -379,6 +396,16 @@ bool Replay::load(const std::string& path, bool partial, Replay& out, std::strin
   }
   if (!pending.empty() && !reader.line(pending, false)) return false;
   return reader.finish();
+}
+
+InputEvent Replay::Event::toInput() const {
+  InputEvent event;
+  event.type = type;
+  if (type == InputEvent::kKeyDown || type == InputEvent::kKeyUp) event.key = code;
+  if (type == InputEvent::kButtonDown || type == InputEvent::kButtonUp) event.button = code;
+  event.x = x;
+  event.y = y;
+  return event;
 }
 
 std::string Replay::encodeScores(const ScoreEntry (&table)[kScoreRows]) {

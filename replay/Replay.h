@@ -41,6 +41,17 @@ class Replay {
     std::uint32_t repeat = 1;  // how many frames this line stands for (the repeats carry no input)
   };
 
+  // One input event as a replay holds it: 8 bytes, where the Engine's event takes 32,
+  // because a long replay holds millions of them.
+  struct Event {
+    std::uint8_t type = 0;   // an InputEvent::Type
+    std::uint16_t code = 0;  // the key, or the button
+    std::uint16_t x = 0;     // motion: the window pixel
+    std::uint16_t y = 0;
+
+    InputEvent toInput() const;
+  };
+
   static constexpr const char* kFormatName = "dezudodi-replay";
   static constexpr int kVersion = 2;        // what this build writes
   static constexpr int kOldestVersion = 1;  // and the oldest it reads
@@ -50,10 +61,16 @@ class Replay {
   static constexpr const char* kPreviousFile = "previous.replay";
   // No session comes near these; a file claiming more is refused rather than trusted.
   // A day at 1000 frames a second is under kMaxFrames (about 25 minutes of playback
-  // headless); kMaxLines and kMaxBytes keep what a replay may make the reader hold to
-  // about 100 MB.
+  // headless). What a replay may make the reader hold is bounded by the counts, not
+  // the bytes (a byte of text can be a clock reading or an event): at most kMaxLines
+  // lines of 28 bytes (112 MiB), kMaxReadings readings of 4 (32 MiB), kMaxEvents
+  // events of 8 (32 MiB) and as many answers as bits, 176 MiB in all; with the spare
+  // room of growing arrays the reader's peak stays under about 300 MB.
   static constexpr std::uint64_t kMaxFrames = 1u << 27;
   static constexpr std::uint64_t kMaxLines = 1u << 22;
+  static constexpr std::uint64_t kMaxReadings = 1u << 23;  // two a line, on average
+  static constexpr std::uint64_t kMaxEvents = 1u << 22;    // one a line, on average
+  static constexpr std::uint64_t kMaxAnswers = 1u << 23;
   static constexpr std::uint64_t kMaxBytes = 1u << 27;    // the whole file
   static constexpr std::size_t kMaxLineBytes = 1u << 16;  // one line, without its end
 
@@ -62,7 +79,7 @@ class Replay {
   ScoreEntry scores[kScoreRows] = {};
   std::vector<Frame> frames;           // lines, each standing for `repeat` frames
   std::vector<std::int32_t> readings;  // clock readings, each as the difference from the one before
-  std::vector<InputEvent> events;      // synthesised so the Engine's poll rebuilds the state
+  std::vector<Event> events;           // synthesised so the Engine's poll rebuilds the state
   std::vector<bool> answers;           // the sound layer's: true when a stream opened
   std::uint64_t frameCount = 0;        // frames, repeats counted
 
@@ -91,3 +108,4 @@ class Replay {
   static std::string encodeScores(const ScoreEntry (&table)[kScoreRows]);
   static bool decodeScores(const std::string& hex, ScoreEntry (&table)[kScoreRows]);
 };
+static_assert(sizeof(Replay::Event) == 8, "an event a replay holds takes 8 bytes");

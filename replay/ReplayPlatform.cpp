@@ -32,7 +32,7 @@ bool ReplayPlatform::pollEvent(InputEvent& event) {
   const Replay::Frame& frame = replay_.frames[line_];
   // Repeated frames carry no input.
   if (repeatDone_ == 0 && eventsUsed_ < frame.eventCount) {
-    event = replay_.events[frame.firstEvent + eventsUsed_];
+    event = replay_.events[frame.firstEvent + eventsUsed_].toInput();
     ++eventsUsed_;
     return true;
   }

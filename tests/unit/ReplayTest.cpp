@@ -236,6 +236,27 @@ std::string hugeRepeat(const std::string& t) {
   std::string s = t;
   return s.insert(s.find('\n', s.find("scores ")) + 1, "16,0\n*99999999999\n");
 }
+// Lines of `perLine` copies of `item`, enough of them to hold one more than `most`,
+// each line well within every other bound.
+std::string crowdedLines(const std::string& t, const char* first, const char* item, std::uint64_t most) {
+  constexpr std::uint64_t kPerLine = 256;
+  std::string line = first;
+  for (std::uint64_t i = 0; i < kPerLine; ++i) line += item;
+  line += '\n';
+  std::string lines;
+  for (std::uint64_t held = 0; held <= most; held += kPerLine) lines += line;
+  std::string s = t;
+  return s.insert(s.find('\n', s.find("scores ")) + 1, lines);
+}
+std::string tooManyEvents(const std::string& t) {
+  return crowdedLines(t, "0", " q", Replay::kMaxEvents);
+}
+std::string tooManyReadings(const std::string& t) {
+  return crowdedLines(t, "0", ",0", Replay::kMaxReadings);
+}
+std::string tooManyAnswers(const std::string& t) {
+  return crowdedLines(t, "0", " s+", Replay::kMaxAnswers);
+}
 std::string extraFrame(const std::string& t) {
   std::string s = t;
   return s.insert(s.rfind("end "), "16,0\n");
@@ -260,6 +281,10 @@ const Damage kDamages[] = {
     {"absurd repeat", hugeRepeat, "not a frame"},
     {"more frames than a day holds", tooManyFrames, "frames, more than any session holds"},
     {"a frame slipped in", extraFrame, "frames but the file holds"},
+    // Within the bytes a file may hold, more than the reader may be made to keep.
+    {"more input than a session holds", tooManyEvents, "input events, more than any session holds"},
+    {"more clock readings than a session holds", tooManyReadings, "clock readings, more than any session holds"},
+    {"more answers than a session holds", tooManyAnswers, "answers of the sound layer, more than any session holds"},
     {"text after the end", textAfterEnd, "after the end line"},
 };
 
@@ -447,6 +472,8 @@ TEST(ReplayRecorder, TheFileHoldsEverySecondOfTheSessionWhileItRuns) {
 
 TEST(ReplayRecorder, AFailingDiskTurnsRecordingOffAndTheGameGoesOn) {
   RecorderWorld world;
+  world.recorder.sayWhenStopped();
+  testing::internal::CaptureStderr();
   // Unwritable: the open fails quietly.
   EXPECT_FALSE(world.recorder.open("no/such/folder/r.replay", "", 1, g_defaultScores));
   // A full disk: the writes fail once the buffer is flushed.
@@ -462,6 +489,8 @@ TEST(ReplayRecorder, AFailingDiskTurnsRecordingOffAndTheGameGoesOn) {
   }
   EXPECT_FALSE(world.recorder.recording());
   world.recorder.finish(0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dezudodi: the replay stops here, /dev/full cannot be written: No space left on device\n");
 }
 
 }  // namespace
