@@ -1,6 +1,8 @@
 #include "engine/FileReplacer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,7 +54,52 @@ bool fitsTheSizeLimit(std::size_t size) {
   return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur;
 }
 
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of the temporary's name
+
+bool processGone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The pid at the start of `text` and where it stops; 0 when there is none.
+pid_t leadingPid(const std::string& text, std::size_t& stop) {
+  long long pid = 0;
+  for (stop = 0; stop < text.size() && text[stop] >= '0' && text[stop] <= '9' && pid < (1LL << 31); ++stop)
+    pid = pid * 10 + (text[stop] - '0');
+  return stop > 0 && pid < (1LL << 31) ? static_cast<pid_t>(pid) : 0;
+}
+
+// The process that named a leftover `name` beside `file`, or 0 when the name is not
+// one of a temporary: "<file><mark><pid>-XXXXXX", or "<file><formerMark><pid>".
+pid_t leftoverOwner(const std::string& name, const std::string& file, const char* formerMark) {
+  for (const char* mark : {kTemporaryMark, formerMark}) {
+    if (mark == nullptr) continue;
+    const std::string prefix = file + mark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    std::size_t stop = 0;
+    const pid_t pid = leadingPid(rest, stop);
+    const bool current = mark == kTemporaryMark;
+    const bool shaped = current ? rest.size() == stop + 1 + kRandomPart && rest[stop] == '-' : rest.size() == stop;
+    if (pid > 0 && shaped) return pid;
+  }
+  return 0;
+}
+
 }  // namespace
+
+void FileReplacer::removeLeftovers(const std::string& path, const char* formerMark) {
+  FileReplacer file(path);
+  if (!file.find()) return;
+  const std::string folder = folderOf(file.path_);
+  const std::string name = file.path_.substr(folder.size());
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const pid_t owner = leftoverOwner(entry->d_name, name, formerMark);
+    if (owner > 0 && processGone(owner)) unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
 
 FileReplacer::~FileReplacer() {
   if (descriptor_ >= 0) close(descriptor_);

@@ -43,6 +43,12 @@ class FileReplacer {
   // could not; the old content is then still there.
   bool replace(const unsigned char* bytes, std::size_t size);
 
+  // Removes the temporary files that processes now gone left beside the file at
+  // `path` (a kill in the middle of a save); those of a process still running stay.
+  // `formerMark`, when given, also names the leftovers of an older way of saving:
+  // "<file><formerMark><pid>".
+  static void removeLeftovers(const std::string& path, const char* formerMark = nullptr);
+
   // The file at the end of any symbolic links, once find() or open() found it.
   const std::string& path() const { return path_; }
   // Why the last operation failed, in a few words.

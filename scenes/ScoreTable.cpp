@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/DataFile.h"
+#include "engine/FileReplacer.h"
 #include "engine/NoticeHook.h"
 #include "scenes/ScoreFile.h"
 #include "scenes/ScoreRow.h"
@@ -127,8 +128,9 @@ const ScoreEntry g_defaultScores[kScoreRows] = {
 };
 
 // A pipe or a device in the table's place is read as no table at all: opening or
-// reading it could wait for ever.
+// reading it could wait for ever. What a save killed midway left beside it goes.
 void loadScores() {
+  FileReplacer::removeLeftovers(kScoresFile);
   const int descriptor = DataFile::openPlain(kScoresFile);
   if (descriptor < 0) {
     if (errno != ENOENT)

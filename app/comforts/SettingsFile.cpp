@@ -1,19 +1,20 @@
 #include "app/comforts/SettingsFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "engine/FileLock.h"
+#include "engine/FileReplacer.h"
 
 namespace {
 constexpr const char* kFolder = "dezudodi";
 constexpr const char* kFileName = "settings";
 constexpr mode_t kFolderMode = 0700;  // a user's configuration is their own
-constexpr mode_t kFileMode = 0644;
+// How older builds named their temporary file: "settings.new-<pid>".
+constexpr const char* kFormerTemporaryMark = ".new-";
 
 bool absolute(const char* path) {
   return path != nullptr && path[0] == '/';
@@ -28,25 +29,12 @@ bool makeParents(const std::string& path) {
   return true;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-// The file a write must replace: the path itself, or where a symbolic link there
-// points, so a link the user made stays a link. "" when a link leads nowhere.
-std::string writeTarget(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return "";
-  return resolved;
+// Each setting `mine` changed since `known`, put into `into`.
+void applyChanges(const Settings& known, const Settings& mine, Settings& into) {
+  if (mine.fullScreen != known.fullScreen) into.fullScreen = mine.fullScreen;
+  if (mine.musicLevel != known.musicLevel) into.musicLevel = mine.musicLevel;
+  if (mine.effectsLevel != known.effectsLevel) into.effectsLevel = mine.effectsLevel;
+  if (mine.muted != known.muted) into.muted = mine.muted;
 }
 }  // namespace
 
@@ -63,47 +51,45 @@ std::string SettingsFile::defaultPath() {
   return base + "/" + kFolder + "/" + kFileName;
 }
 
+bool SettingsFile::readOurs(FileReplacer& file, Settings& settings) {
+  settings = Settings();
+  if (!file.exists()) return true;
+  if (file.size() > static_cast<long long>(kLargestFile)) return false;
+  std::vector<unsigned char> bytes(kLargestFile + 1);
+  const std::size_t got = file.read(bytes.data(), bytes.size());
+  if (got > kLargestFile) return false;
+  return settings.parse(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)));
+}
+
 Settings SettingsFile::load() {
   Settings settings;
-  mayWrite_ = !path_.empty();
+  mayWrite_ = false;
+  known_ = settings;
   if (path_.empty()) return settings;
-  const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) {
-    // Nothing there is ours to make; anything else there (no permission, a loop of
-    // links) is left alone.
-    mayWrite_ = errno == ENOENT;
-    return settings;
-  }
-  struct stat info;
-  std::string text;
-  bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (regular) {
-    char buffer[kLargestFile + 1];
-    ssize_t got = 0;
-    while (text.size() <= kLargestFile && (got = read(fd, buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<std::size_t>(got));
-    regular = got >= 0;
-  }
-  close(fd);
-  if (!regular || text.size() > kLargestFile || !settings.parse(text)) {
-    mayWrite_ = false;
-    return Settings();
-  }
+  FileReplacer::removeLeftovers(path_, kFormerTemporaryMark);
+  FileReplacer file(path_);
+  // Anything there but a file of ours (a folder, a pipe, a read-only file, a loop of
+  // links, someone else's text) is left alone, and the defaults are played.
+  if (!file.open() || !readOurs(file, settings)) return Settings();
+  mayWrite_ = true;
+  known_ = settings;
   return settings;
 }
 
 bool SettingsFile::save(const Settings& settings) {
   if (!mayWrite_ || path_.empty()) return false;
-  const std::string target = writeTarget(path_);
-  if (target.empty() || !makeParents(target)) return false;
-  const std::string temporary = target + ".new-" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, kFileMode);
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, settings.format()) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
+  FileReplacer file(path_);
+  if (!file.find() || !makeParents(file.path())) return false;
+  // Another copy of the game may have saved a change of its own since: read again
+  // under the lock, and put in only what this copy changed.
+  FileLock lock;
+  if (!file.open()) return false;
+  lock.take(file.path());
+  Settings merged;
+  if (!file.open() || !readOurs(file, merged)) return false;
+  applyChanges(known_, settings, merged);
+  const std::string text = merged.format();
+  if (!file.replace(reinterpret_cast<const unsigned char*>(text.data()), text.size())) return false;
+  known_ = settings;
   return true;
 }

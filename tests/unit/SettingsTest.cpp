@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,13 +146,12 @@ Settings changed() {
   return settings;
 }
 
-// Only the settings file (and no temporary file) in its folder.
+// Only the settings file (and no temporary file) in its folder, besides the lock file
+// that stays for the next save.
 bool aloneInItsFolder(const std::string& path) {
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
-    (void)entry;
-    ++entries;
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    if (entry.path().extension() != ".lock") ++entries;
   return entries == 1;
 }
 
@@ -269,4 +273,120 @@ TEST(SettingsFile, ItsPlaceFollowsXdgConfigHomeOrElseHome) {
   savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
 
+
+struct FileFacts {
+  mode_t mode = 0;
+  ino_t inode = 0;
+  nlink_t links = 0;
+};
+
+FileFacts factsOf(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return {static_cast<mode_t>(status.st_mode & 07777), status.st_ino, status.st_nlink};
+}
+
+// The settings file is given the table's care: what the player made of it stays.
+TEST(SettingsFile, SavingKeepsModeAndLinksAndNeverWritesWhatNoOneMayWrite) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    bool secondName;  // a hard link beside it
+    bool saved;
+  };
+  const Case cases[] = {
+      {"private (0600)", 0600, false, true},
+      {"shared with the group (0664)", 0664, false, true},
+      {"read-only (0444)", 0444, false, false},
+      {"no one may write it (0400)", 0400, false, false},
+      {"a second name", 0644, true, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string path = dir.path() + "/settings";
+    put(path, header());
+    chmod(path.c_str(), c.mode);
+    const std::string other = dir.path() + "/other-name";
+    if (c.secondName) link(path.c_str(), other.c_str());
+    const FileFacts before = factsOf(path);
+    SettingsFile file(path);
+    file.load();
+    EXPECT_EQ(file.save(changed()), c.saved) << c.what;
+    const FileFacts after = factsOf(path);
+    EXPECT_EQ(after.mode, c.mode) << c.what;
+    EXPECT_EQ(after.links, before.links) << c.what;
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(contents(path), c.saved ? changed().format() : header()) << c.what;
+    if (c.secondName) {
+      EXPECT_EQ(after.inode, before.inode) << c.what;
+      EXPECT_EQ(contents(other), changed().format()) << c.what;
+    }
+  }
+}
+
+// Two copies of the game, each changing a setting of its own, in either order and
+// more than once: every change is in the file at the end.
+TEST(SettingsFile, TwoCopiesKeepEachOthersChanges) {
+  ScratchDir dir;
+  const std::string path = dir.path() + "/settings";
+  SettingsFile first(path);
+  SettingsFile second(path);
+  Settings mine = first.load();
+  Settings theirs = second.load();
+  mine.musicLevel = 4;
+  ASSERT_TRUE(first.save(mine));
+  theirs.effectsLevel = 2;
+  ASSERT_TRUE(second.save(theirs));
+  mine.muted = true;
+  ASSERT_TRUE(first.save(mine));
+  theirs.fullScreen = true;
+  ASSERT_TRUE(second.save(theirs));
+  const Settings onDisk = SettingsFile(path).load();
+  EXPECT_EQ(onDisk.musicLevel, 4);
+  EXPECT_EQ(onDisk.effectsLevel, 2);
+  EXPECT_TRUE(onDisk.muted);
+  EXPECT_TRUE(onDisk.fullScreen);
+}
+
+// Saves killed at any moment leave the old settings or the new, and whatever
+// temporary files they leave are gone at the next start; a running copy's are not.
+TEST(SettingsFile, WhatAKilledSaveLeavesIsRemovedAtTheNextStart) {
+  ScratchDir dir;
+  const std::string path = dir.path() + "/settings";
+  put(path, header());
+  Settings quiet;
+  quiet.musicLevel = 1;
+  for (int kill = 0; kill < 30; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SettingsFile file(path);
+      Settings settings = file.load();
+      for (int turn = 0;; turn ^= 1) {
+        settings.musicLevel = turn == 0 ? 1 : Settings::kMaxLevel;
+        file.save(settings);
+      }
+    }
+    usleep(static_cast<useconds_t>(300 + (kill * 7919) % 4000));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string now = contents(path);
+    EXPECT_TRUE(now == quiet.format() || now == Settings().format() || now == header()) << now;
+  }
+  // Leftovers of processes long gone, in this build's way and an older one's, and
+  // one of this process, which is still saving as far as anyone can tell.
+  const std::string gone = std::to_string(static_cast<long long>(INT32_MAX) - 1);  // above any pid there is
+  put(path + ".partial-" + gone + "-a1B2c3", "x");
+  put(path + ".new-" + gone, "x");
+  const std::string running = path + ".partial-" + std::to_string(getpid()) + "-zzzzzz";
+  put(running, "x");
+  put(dir.path() + "/settings.partial-notes", "not a temporary of ours");
+  SettingsFile(path).load();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().extension() != ".lock") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"settings", "settings.partial-" + std::to_string(getpid()) +
+                                                              "-zzzzzz", "settings.partial-notes"}));
+}
 }  // namespace
