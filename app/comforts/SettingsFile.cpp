@@ -1,11 +1,13 @@
 #include "app/comforts/SettingsFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/DataFile.h"
 #include "engine/FileLock.h"
 #include "engine/FileReplacer.h"
 
@@ -61,19 +63,36 @@ bool SettingsFile::readOurs(FileReplacer& file, Settings& settings) {
   return settings.parse(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got)));
 }
 
+// Anything there but a file of ours (a folder, a pipe, an unreadable file, a loop of
+// links, someone else's text) is left alone, and the defaults are played. A read-only
+// file of ours is the player's "keep these": played, never written.
 Settings SettingsFile::load() {
-  Settings settings;
   mayWrite_ = false;
-  known_ = settings;
-  if (path_.empty()) return settings;
+  known_ = Settings();
+  if (path_.empty()) return known_;
   FileReplacer::removeLeftovers(path_, kFormerTemporaryMark);
+  Settings settings;
+  if (!readPlain(path_, settings)) return known_;
   FileReplacer file(path_);
-  // Anything there but a file of ours (a folder, a pipe, a read-only file, a loop of
-  // links, someone else's text) is left alone, and the defaults are played.
-  if (!file.open() || !readOurs(file, settings)) return Settings();
-  mayWrite_ = true;
+  mayWrite_ = file.open();
   known_ = settings;
   return settings;
+}
+
+bool SettingsFile::readPlain(const std::string& path, Settings& settings) {
+  settings = Settings();
+  const int descriptor = DataFile::openPlain(path);
+  if (descriptor < 0) return errno == ENOENT;
+  std::string text;
+  char buffer[kLargestFile + 1];
+  ssize_t got = 0;
+  while (text.size() <= kLargestFile && (got = read(descriptor, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(descriptor);
+  return got >= 0 && text.size() <= kLargestFile && settings.parse(text);
 }
 
 bool SettingsFile::save(const Settings& settings) {

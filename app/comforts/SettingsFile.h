@@ -36,6 +36,9 @@ class SettingsFile {
  private:
   // What the open file holds, over the defaults; false when it is not ours.
   static bool readOurs(FileReplacer& file, Settings& settings);
+  // The same from a file that may be read-only; true with the defaults when there is
+  // none.
+  static bool readPlain(const std::string& path, Settings& settings);
 
   std::string path_;
   bool mayWrite_ = false;  // set by load when the path is free or holds a file of ours

@@ -304,19 +304,20 @@ TEST(SettingsFile, SavingKeepsModeAndLinksAndNeverWritesWhatNoOneMayWrite) {
   for (const Case& c : cases) {
     ScratchDir dir;
     const std::string path = dir.path() + "/settings";
-    put(path, header());
+    const std::string text = header() + "music-volume 5\n";
+    put(path, text);
     chmod(path.c_str(), c.mode);
     const std::string other = dir.path() + "/other-name";
     if (c.secondName) link(path.c_str(), other.c_str());
     const FileFacts before = factsOf(path);
     SettingsFile file(path);
-    file.load();
+    EXPECT_EQ(file.load().musicLevel, 5) << c.what << ": read, writable or not";
     EXPECT_EQ(file.save(changed()), c.saved) << c.what;
     const FileFacts after = factsOf(path);
     EXPECT_EQ(after.mode, c.mode) << c.what;
     EXPECT_EQ(after.links, before.links) << c.what;
     chmod(path.c_str(), 0600);
-    EXPECT_EQ(contents(path), c.saved ? changed().format() : header()) << c.what;
+    EXPECT_EQ(contents(path), c.saved ? changed().format() : text) << c.what;
     if (c.secondName) {
       EXPECT_EQ(after.inode, before.inode) << c.what;
       EXPECT_EQ(contents(other), changed().format()) << c.what;
