@@ -49,7 +49,8 @@ class DiagnosticsTest(unittest.TestCase):
 
     def test_a_save_that_fails_says_so_and_the_game_ends_as_usual(self):
         session, _ = self.run_and_close(prepare=make_scores_a_folder)
-        self.assertEqual(session.stderr, b"dezudodi: could not save scores.dat: Is a directory\n")
+        self.assertEqual(session.stderr, b"dezudodi: cannot read scores.dat: not a regular file: the default table "
+                                         b"is used\ndezudodi: could not save scores.dat: Is a directory\n")
         self.assertTrue(os.path.isdir(os.path.join(session.workdir, "scores.dat")))
 
     def test_the_sound_libraries_are_quiet_unless_asked(self):
