@@ -33,7 +33,7 @@ class FailedWritesTest(unittest.TestCase):
         session.key("Escape")  # give up: "game over" a second later
         session.settle(1.5)
         session.click(*logical_to_pixel(160, 120))
-        session.settle(1.0)
+        session.settle(2.0)  # the name-entry screen up, even on a busy machine
         session.type_text(name)
         session.settle(0.3)
 
