@@ -21,7 +21,7 @@ int openLockFile(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-void pause(int milliseconds) {
+void sleepFor(int milliseconds) {
   timespec wait = {0, milliseconds * kNanosecondsPerMillisecond};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
@@ -43,7 +43,7 @@ bool FileLock::take(const std::string& path) {
     if (flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return fail(std::strerror(errno));
     if (waited >= kWait) return fail("another copy of the game held it for " + std::to_string(kWait / 1000) + " s");
-    pause(kRetryEvery);
+    sleepFor(kRetryEvery);
   }
 }
 
