@@ -27,12 +27,6 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-mode_t currentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
 // Writes all of `bytes` at `offset`, going on after interruptions.
 bool writeAllAt(int descriptor, const unsigned char* bytes, std::size_t size, off_t offset) {
   while (size > 0) {
@@ -181,7 +175,8 @@ bool FileReplacer::replace(const unsigned char* bytes, std::size_t size) {
 FileReplacer::Outcome FileReplacer::replaceThroughTemporary(const unsigned char* bytes, std::size_t size) {
   // A name of its own: a stale or foreign file of any fixed name cannot block it.
   std::string temporary = path_ + kTemporaryMark + std::to_string(getpid()) + "-XXXXXX";
-  const int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
+  int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
+  if (descriptor >= 0 && !exists()) descriptor = recreateWithCreationMode(descriptor, temporary);
   if (descriptor < 0) {
     fail(errorText(errno));
     return Outcome::kNoTemporary;
@@ -209,10 +204,19 @@ FileReplacer::Outcome FileReplacer::replaceThroughTemporary(const unsigned char*
   return Outcome::kReplaced;
 }
 
-// The new file takes the old one's owner and mode (a new table gets what creating
-// it directly would give); when the owner cannot be kept, nothing is renamed.
+// A new file gets what creating it directly would give: the name mkostemp found,
+// made again by open, which applies the umask (reading the umask instead is not
+// reliable everywhere the game runs).
+int FileReplacer::recreateWithCreationMode(int descriptor, const std::string& temporary) {
+  close(descriptor);
+  unlink(temporary.c_str());
+  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+}
+
+// The new file takes the old one's owner and mode; when the owner cannot be kept,
+// nothing is renamed.
 bool FileReplacer::giveOwnerAndMode(int temporary) {
-  if (!exists()) return fchmod(temporary, kNewFileMode & ~currentUmask()) == 0;
+  if (!exists()) return true;
   struct stat made;
   if (fstat(temporary, &made) != 0) return false;
   if ((made.st_uid != status_.st_uid || made.st_gid != status_.st_gid) &&

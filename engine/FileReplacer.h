@@ -58,6 +58,7 @@ class FileReplacer {
   enum class Outcome { kReplaced, kFailed, kNoTemporary };
 
   Outcome replaceThroughTemporary(const unsigned char* bytes, std::size_t size);
+  static int recreateWithCreationMode(int descriptor, const std::string& temporary);
   bool giveOwnerAndMode(int temporary);
   bool writeInPlace(const unsigned char* bytes, std::size_t size);
   bool fail(const std::string& reason);
