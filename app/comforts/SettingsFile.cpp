@@ -37,6 +37,10 @@ void applyChanges(const Settings& known, const Settings& mine, Settings& into) {
   if (mine.musicLevel != known.musicLevel) into.musicLevel = mine.musicLevel;
   if (mine.effectsLevel != known.effectsLevel) into.effectsLevel = mine.effectsLevel;
   if (mine.muted != known.muted) into.muted = mine.muted;
+  if (mine.windowWidth != known.windowWidth || mine.windowHeight != known.windowHeight) {
+    into.windowWidth = mine.windowWidth;
+    into.windowHeight = mine.windowHeight;
+  }
 }
 }  // namespace
 
