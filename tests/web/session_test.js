@@ -170,6 +170,10 @@ async function main() {
     await page.waitForFunction(() => document.getElementById('start').hidden, {timeout: 2000});
     await sleep(3000);
     assert.ok(countIn(await canvasPixels(page), kHud, light) > 100, 'the dropped replay did not play');
+    // The replay plays its own table (it may enter names of its own); the browser
+    // keeps the player's, and a tab closed or reloaded mid-replay comes back to it.
+    await page.reload();
+    await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
     assert.strictEqual(await gameFile(page, 'scores.dat'), table, 'the replay changed the player\'s table');
     await page.close();
 
