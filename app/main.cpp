@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/comforts/ComfortPlatform.h"
@@ -9,6 +11,7 @@
 #include "app/comforts/GamepadPlatform.h"
 #include "app/comforts/NoticeGraphics.h"
 #include "app/comforts/SettingsFile.h"
+#include "engine/DataFile.h"
 #include "engine/DataFiles.h"
 #include "engine/Font.h"
 #include "engine/Globals.h"
@@ -39,10 +42,28 @@ void ignoreFailedWriteSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// The launcher's --window and --full-screen choose for one session, over the setting
+// the player's last F11 left; they never change what is remembered.
+constexpr const char* kFullScreenVariable = "DEZUDODI_FULL_SCREEN";  // "yes" or "no"
+
+bool startsFullScreen(int argc, const Settings& settings) {
+  if (argc > 1) return true;  // any argument at all means full screen; its text is not read
+  const char* chosen = std::getenv(kFullScreenVariable);
+  if (chosen != nullptr && std::strcmp(chosen, "yes") == 0) return true;
+  if (chosen != nullptr && std::strcmp(chosen, "no") == 0) return false;
+  return settings.fullScreen;
+}
+
+// Read before the window and the sound start: they set the environment while they do.
+void findInstalledData() {
+  const char* folder = std::getenv(DataFile::kFolderVariable);
+  if (folder != nullptr) DataFile::useInstalledFolder(folder);
+}
+
 // The window as the player left it last time, or as designed.
-SdlPlatform::WindowRequest windowFor(const Settings& settings, bool fullScreenAsked) {
+SdlPlatform::WindowRequest windowFor(const Settings& settings, bool fullScreen) {
   SdlPlatform::WindowRequest request;
-  request.fullScreen = fullScreenAsked || settings.fullScreen;
+  request.fullScreen = fullScreen;
   if (Settings::windowSizeUsable(settings.windowWidth, settings.windowHeight)) {
     request.width = settings.windowWidth;
     request.height = settings.windowHeight;
@@ -74,13 +95,13 @@ void endWithoutDisplay() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-  (void)argv;  // any argument at all means full screen; its text is not read
+int main(int argc, char**) {
   ignoreFailedWriteSignals();
+  findInstalledData();
   SettingsFile store(SettingsFile::defaultPath());
   const Settings settings = store.load();
   FramePacer pacer;
-  SdlPlatform::WindowRequest request = windowFor(settings, argc > 1);
+  SdlPlatform::WindowRequest request = windowFor(settings, startsFullScreen(argc, settings));
   request.syncToDisplay = pacer.on();
   switch (DesktopScreen::open(request)) {
     case SdlPlatform::OpenResult::kNoVideo:
@@ -113,7 +134,7 @@ int main(int argc, char** argv) {
     RecordedSession session(comforts, &notices, audio);
     session.recorder().sayWhenStopped();
     // The images, samples and music say so themselves; the font is read by the Engine.
-    if (!g_font.loaded()) reportNotLoaded(kFontFile, g_font.problem());
+    if (!g_font.loaded()) reportNotLoaded(DataFile::locate(kFontFile), g_font.problem());
     session.start(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded);
     g_liveSession = &session;
     SdlPlatform::whenDisplayLost(endWithoutDisplay);

@@ -29,6 +29,22 @@ int DataFile::openPlain(const std::string& path) {
   return fd;
 }
 
+namespace {
+
+std::string& installedFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// Anything at the path, a link only when it leads somewhere: a link left dangling by a
+// removed install hides nothing.
+bool somethingAt(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
 bool DataFile::isPlainFile(const std::string& path) {
   const int fd = openPlain(path);
   if (fd < 0) return false;
@@ -46,4 +62,14 @@ bool DataFile::imageFits(const std::string& path, int maxSide) {
   const int width = LittleEndian::read16(header + kTgaWidthAt);
   const int height = LittleEndian::read16(header + kTgaHeightAt);
   return width >= 1 && width <= maxSide && height >= 1 && height <= maxSide;
+}
+
+void DataFile::useInstalledFolder(const std::string& folder) {
+  installedFolder() = folder;
+}
+
+std::string DataFile::locate(const std::string& name) {
+  if (somethingAt(name) || installedFolder().empty()) return name;
+  const std::string installed = installedFolder() + "/" + name;
+  return somethingAt(installed) ? installed : name;
 }

@@ -19,4 +19,15 @@ class DataFile {
   // A plain file holding a TGA image whose header declares at least one and at most
   // `maxSide` pixels each way.
   static bool imageFits(const std::string& path, int maxSide);
+
+  // Names the folder the data files are installed in, looked in for any data file the
+  // working directory does not hold; "" for none. The launcher gives it in
+  // kFolderVariable, so the player's folder keeps only the player's own files.
+  static constexpr const char* kFolderVariable = "DEZUDODI_DATA_DIR";
+  static void useInstalledFolder(const std::string& folder);
+  // Where to open the data file `name` (a path inside the data folder): the working
+  // directory's when it has anything there (a picture the player put there wins), else
+  // the installed folder's when it has one, else `name` itself, for the loader to say
+  // what is missing.
+  static std::string locate(const std::string& name);
 };

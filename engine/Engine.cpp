@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/DataFile.h"
 #include "engine/Font.h"
 #include "engine/Globals.h"
 #include "engine/Random.h"
@@ -7,7 +8,7 @@
 Engine::Engine(Platform& platform, Graphics& graphics, Audio& audio)
     : platform_(platform), graphics_(graphics), audio_(audio) {
   g_font.useGraphics(&graphics_);
-  g_font.load(kFontFile, kFontTexture);  // a font that fails to load just leaves text out
+  g_font.load(DataFile::locate(kFontFile), kFontTexture);  // a font that fails to load just leaves text out
   // The font's texture is still bound: its glyphs are sampled nearest, like the sprites.
   graphics_.setNearestFilter();
   loadSprites();
@@ -25,14 +26,14 @@ void Engine::loadSprites() {
     SpriteInfo& info = sprites[id];
     info.width = file.width;
     info.height = file.height;
-    info.texture = graphics_.loadTexture(file.path);
+    info.texture = graphics_.loadTexture(DataFile::locate(file.path));
     info.blend = file.blend;
     graphics_.setNearestFilter();
   }
 }
 
 void Engine::loadSamples() {
-  for (int id = 0; id < kSoundCount; ++id) samples[id] = audio_.loadSample(kSoundFiles[id]);
+  for (int id = 0; id < kSoundCount; ++id) samples[id] = audio_.loadSample(DataFile::locate(kSoundFiles[id]));
 }
 
 void Engine::resetInputAndMusic() {
@@ -135,7 +136,7 @@ void Engine::playMusic(const std::string& path) {
     musicStream = 0;
   }
   if (!path.empty()) {
-    musicStream = audio_.openStream(path);
+    musicStream = audio_.openStream(DataFile::locate(path));
     if (musicStream != 0) audio_.playStream(musicStream, kMusicVolume);
   }
   // Remembered even when the open failed, so a missing track is not tried every frame.

@@ -80,4 +80,44 @@ TEST(DataFile, APipeInTheFontsPlaceIsMissingAndDoesNotBlock) {
   EXPECT_FALSE(font.loaded());
 }
 
+// Where a data file is read from: the working directory first, then the installed folder.
+TEST(DataFile, TheWorkingDirectoryWinsOverTheInstalledFolder) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir("work", 0700), 0);
+  ASSERT_EQ(mkdir("installed", 0700), 0);
+  ASSERT_EQ(mkdir("installed/images", 0700), 0);
+  ASSERT_EQ(mkdir("work/images", 0700), 0);
+  write("installed/images/both.tga", "installed");
+  write("work/images/both.tga", "the player's own");
+  write("installed/images/installed.tga", "installed");
+  write("work/images/work.tga", "the player's own");
+  ASSERT_EQ(mkfifo("work/images/pipe.tga", 0600), 0);
+  write("installed/images/pipe.tga", "installed");
+  ASSERT_EQ(symlink("/nowhere/images/gone.tga", "work/images/gone.tga"), 0);
+  write("installed/images/gone.tga", "installed");
+  const std::string installed = dir.path() + "/installed";
+  ASSERT_EQ(chdir("work"), 0);
+
+  struct Located {
+    const char* name;
+    std::string withFolder;  // what is opened with the installed folder named
+  };
+  const Located cases[] = {
+      {"images/both.tga", "images/both.tga"},
+      {"images/work.tga", "images/work.tga"},
+      {"images/installed.tga", installed + "/images/installed.tga"},
+      // Whatever the player put there is theirs, and its loader says what is wrong with it.
+      {"images/pipe.tga", "images/pipe.tga"},
+      // A link an old version left, into a folder since removed.
+      {"images/gone.tga", installed + "/images/gone.tga"},
+      {"images/nowhere.tga", "images/nowhere.tga"},
+  };
+  for (const Located& c : cases) {
+    DataFile::useInstalledFolder(installed);
+    EXPECT_EQ(DataFile::locate(c.name), c.withFolder) << c.name;
+    DataFile::useInstalledFolder("");
+    EXPECT_EQ(DataFile::locate(c.name), c.name) << c.name << ", with no installed folder";
+  }
+}
+
 }  // namespace
