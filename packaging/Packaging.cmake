@@ -1,5 +1,6 @@
-# Installing and packaging the game: its icons (the window's and the desktop's),
-# the launcher, `cmake --install` and the Debian package built by CPack.
+# Installing the game: its icons (the window's and the desktop's), the launcher,
+# and `cmake --install`, which the Debian package (debian/, built by debhelper)
+# runs too.
 #
 # Installed layout (GNUInstallDirs, relative to the prefix):
 #   bin/dezudodi                      the launcher (games/ in the Debian package):
@@ -12,9 +13,9 @@
 if(NOT TARGET dezudodi)
   return()
 endif()
-# Launcher permissions, CPack's staging scripts and fatal install steps came in 3.19.
+# Launcher permissions and fatal install steps came in 3.19.
 if(CMAKE_VERSION VERSION_LESS 3.19)
-  message(FATAL_ERROR "the game's launcher and package need CMake 3.19 or newer (Debian 12 has 3.25)")
+  message(FATAL_ERROR "the game's launcher and install rules need CMake 3.19 or newer (Debian 12 has 3.25)")
 endif()
 
 include(GNUInstallDirs)
@@ -26,7 +27,7 @@ set(DEZUDODI_APP_ID "org.example.dezudodi" CACHE STRING "AppStream component id 
 set(DEZUDODI_HOMEPAGE "https://dezudodi.example.org" CACHE STRING
     "The game's web page; the AppStream screenshots are under <homepage>/screenshots/")
 # The day this version was released; with a new version, also add an entry on top
-# of packaging/changelog.
+# of debian/changelog.
 set(DEZUDODI_RELEASE_DATE "2026-12-12")
 
 set(DEZUDODI_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/dezudodi)
@@ -78,7 +79,7 @@ configure_launcher(${CMAKE_BINARY_DIR}/play/dezudodi ${CMAKE_BINARY_DIR}/play ${
 
 # ---- menu entry, AppStream data, manual, notes -------------------------------
 configure_file(${packaging_src}/metainfo.xml.in ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml @ONLY)
-configure_file(${packaging_src}/changelog ${packaging_out}/changelog COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/debian/changelog ${packaging_out}/changelog COPYONLY)
 # Debian wants manuals and changelogs compressed, without a time stamp in the header.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 add_custom_command(OUTPUT ${packaging_out}/changelog.gz
@@ -96,12 +97,12 @@ else()
   message(WARNING "DEZUDODI_WITH_ASSETS is off: `cmake --install` will not install the data files")
 endif()
 install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${packaging_src}/dezudodi.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_out}/${DEZUDODI_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The manual names the folder of the installed data, which only the install itself
-# knows: the package installs under /usr whatever prefix this build was given. So
-# the install writes it, straight into its place (two installs at once, such as
-# CPack's and a test's, share no file in the build tree).
+# The manual names the folder of the installed data and the menu entry the
+# launcher's full path, which only the install itself knows: `cmake --install
+# --prefix` may choose another prefix than this build was configured with. So the
+# install writes them, straight into their places (two installs at once share no
+# file in the build tree).
 function(full_install_path out dir)
   if(IS_ABSOLUTE ${dir})
     set(${out} ${dir} PARENT_SCOPE)
@@ -111,45 +112,32 @@ function(full_install_path out dir)
 endfunction()
 full_install_path(manual_datadir ${DEZUDODI_INSTALL_DATADIR})
 full_install_path(manual_mandir ${CMAKE_INSTALL_MANDIR}/man6)
+full_install_path(installed_bindir ${CMAKE_INSTALL_BINDIR})
+full_install_path(installed_appdir ${CMAKE_INSTALL_DATADIR}/applications)
 install(CODE "
   set(DEZUDODI_FULL_DATADIR \"${manual_datadir}\")
+  set(DEZUDODI_LAUNCHER \"${installed_bindir}/dezudodi\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(DEZUDODI_RELEASE_DATE \"${DEZUDODI_RELEASE_DATE}\")
+  set(entry \"\$ENV{DESTDIR}${installed_appdir}/dezudodi.desktop\")
+  message(STATUS \"Installing: \${entry}\")
+  configure_file(\"${packaging_src}/dezudodi.desktop.in\" \"\${entry}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${installed_appdir}/dezudodi.desktop\")
   set(manual \"\$ENV{DESTDIR}${manual_mandir}/dezudodi.6\")
   message(STATUS \"Installing: \${manual}.gz\")
   configure_file(\"${packaging_src}/dezudodi.6.in\" \"\${manual}\" @ONLY)
   execute_process(COMMAND \"${GZIP_EXECUTABLE}\" -9 -n -f \"\${manual}\" COMMAND_ERROR_IS_FATAL ANY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${manual_mandir}/dezudodi.6.gz\")
 ")
-install(FILES ${packaging_src}/copyright ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# ---- the Debian package (cpack -G DEB) ---------------------------------------
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME dezudodi)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "dezudodi! maintainers <maintainers@users.noreply.c-seed-4dd77edc.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cold-war arcade game: shoot the agitators, keep the civilians")
-set(CPACK_PACKAGE_DESCRIPTION_FILE ${packaging_src}/description.txt)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DEZUDODI_HOMEPAGE})
-# The dependencies are read off the binaries by dpkg-shlibdeps, not listed by hand.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Debian keeps the programs of games in /usr/games; `cmake --install` follows
-# GNUInstallDirs and uses bin/. The launcher finds the game and its data the same
-# way from either, both being one level below the prefix.
-if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
-  set(CPACK_PRE_BUILD_SCRIPTS ${packaging_src}/DebianLayout.cmake)
-else()
-  message(WARNING "CMAKE_INSTALL_BINDIR is not bin: the package keeps the launcher there, not in /usr/games")
+# The Debian package leaves these to debhelper, which installs its own copyright
+# and changelog in the same place (they are the same files).
+option(DEZUDODI_INSTALL_DOCS "Install the copyright and the changelog under share/doc" ON)
+if(DEZUDODI_INSTALL_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${packaging_out}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-include(CPack)
 
-# What the package tests need to find it.
+# Where the package tests find the package they build (tests/package).
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE DEZUDODI_DEB_ARCH
   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 set(DEZUDODI_DEB_DIR ${CMAKE_BINARY_DIR}/deb)

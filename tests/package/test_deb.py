@@ -27,14 +27,17 @@ class DebTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.package.remove()
 
-    def test_lintian_finds_no_errors_and_no_warnings(self):
-        # What is left are hints at the "info" level, which lintian does not show by
-        # default: build flags for hardening, and a .comment section after stripping.
-        result = subprocess.run(["lintian", "--no-cfg", "--allow-root", unpacked.DEB],
+    def test_lintian_finds_no_errors_and_no_warnings_even_pedantic(self):
+        result = subprocess.run(["lintian", "--no-cfg", "--allow-root", "--pedantic", "--info", unpacked.DEB],
                                 capture_output=True, text=True, timeout=280)
-        tags = re.findall(r"^[EW]: dezudodi[^:]*: .*$", result.stdout, re.M)
-        self.assertEqual(tags, [], result.stdout)
+        tags = re.findall(r"^([EWIP]): dezudodi[^:]*: (\S+).*$", result.stdout, re.M)
+        self.assertEqual([t for t in tags if t[0] in "EW"], [], result.stdout)
+        # Built with Debian's flags: every hardening option, and stripped by debhelper.
+        hardening = [t for t in tags if t[1].startswith("hardening-") or t[1] == "binary-has-unneeded-section"]
+        self.assertEqual(hardening, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        if tags:
+            print("lintian's hints:\n" + result.stdout)
 
     def test_dependencies_are_read_off_the_binaries_and_resolve(self):
         depends = unpacked.control_field("Depends")

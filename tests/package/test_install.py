@@ -1,12 +1,15 @@
 """`cmake --install` from the build tree into a prefix of one's choosing (the
 package's layout, but bin/ for the launcher), staged under DESTDIR."""
 
+import configparser
 import gzip
 import os
 import shutil
 import subprocess
 import tempfile
 import unittest
+
+from harness import GameSession
 
 BUILD = os.environ.get("DEZUDODI_BUILD_DIR", "")
 CMAKE = os.environ.get("DEZUDODI_CMAKE", "cmake")
@@ -23,17 +26,26 @@ class CmakeInstallTest(unittest.TestCase):
                                 capture_output=True, text=True, timeout=120)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    def test_the_installed_launcher_links_the_installed_data(self):
+    def test_the_installed_game_reads_the_installed_data(self):
         home = os.path.join(self.stage, "home")
-        env = {"PATH": os.environ["PATH"], "HOME": home}  # no display: the game stops at once
-        result = subprocess.run([os.path.join(self.root, "bin", "dezudodi")], env=env,
-                                capture_output=True, text=True, timeout=60)
-        self.assertEqual(result.stdout, "couldn't initialise SDL\n")
-        # SDL's own reason follows on stderr, one line.
-        self.assertRegex(result.stderr, r"^dezudodi: SDL would not start: [^\n]+\n$")
-        font = os.path.join(home, ".local/share/dezudodi/dbd8.glf")
-        self.assertTrue(os.path.islink(font))
-        self.assertEqual(os.readlink(font), os.path.join(self.root, "share/games/dezudodi/dbd8.glf"))
+        session = GameSession(command=[os.path.join(self.root, "bin", "dezudodi")], data=False,
+                              extra_env={"HOME": home, "XDG_DATA_HOME": ""})
+        self.addCleanup(session.close)
+        session.find_window()
+        session.settle(1.0)
+        self.assertGreater(session.screenshot("install-menu").distinct_colours(), 1)
+        session.request_close()
+        self.assertEqual(session.wait(), 0)
+        self.assertNotIn(b"could not load", session.stderr)
+        work = os.path.join(home, ".local/share/dezudodi")
+        self.assertEqual(sorted(n for n in os.listdir(work) if n.endswith((".dat", ".glf"))), ["scores.dat"])
+        self.assertFalse(os.path.exists(os.path.join(work, "images")))
+
+    def test_the_menu_entry_starts_the_installed_launcher(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(os.path.join(self.root, "share/applications/dezudodi.desktop"), encoding="utf-8")
+        self.assertEqual(entry["Desktop Entry"]["Exec"], PREFIX + "/bin/dezudodi")
 
     def test_the_manual_names_the_prefix_and_the_manifest_lists_it(self):
         manual = os.path.join(self.root, "share/man/man6/dezudodi.6.gz")

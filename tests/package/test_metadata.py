@@ -13,6 +13,8 @@ import xml.etree.ElementTree as ElementTree
 import unpacked
 from unpacked import UnpackedPackage
 
+LICENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "LICENSE")
+
 
 def run(*args, **extra):
     return subprocess.run(list(args), capture_output=True, text=True, timeout=120, **extra)
@@ -52,8 +54,25 @@ class MetadataTest(unittest.TestCase):
         self.assertEqual(entry["Name"], "dezudodi!")
 
     def test_appstream_data_passes_appstreamcli_validate(self):
-        result = run("appstreamcli", "validate", "--no-net", self.package.path(unpacked.metainfo()))
+        result = run("appstreamcli", "validate", "--no-net", "--pedantic", self.package.path(unpacked.metainfo()))
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = self.metainfo()
+        self.assertEqual(component.findtext("project_license"), "MIT")
+        self.assertEqual([c.text for c in component.findall("supports/control")],
+                         ["pointing", "keyboard", "gamepad"])
+
+    def test_copyright_is_machine_readable_and_grants_the_licence(self):
+        with open(self.package.path("usr/share/doc/dezudodi/copyright"), encoding="utf-8") as f:
+            paragraphs = f.read().split("\n\n")
+        self.assertEqual(paragraphs[0].splitlines()[0],
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertRegex(paragraphs[1], r"(?m)^Files: \*\nCopyright: \d{4} the dezudodi! developers\nLicense: Expat$")
+        # The licence's text, as LICENSE at the top of the source tree words it.
+        granted = "\n\n".join(paragraphs[2:])
+        self.assertTrue(granted.startswith("License: Expat\n"), granted)
+        text = "\n".join(line[1:] if line != " ." else "" for line in granted.splitlines()[1:])
+        with open(LICENSE, encoding="utf-8") as f:
+            self.assertEqual(text.strip(), f.read().split("\n\n", 2)[2].strip())
 
     def test_manual_renders_without_warnings_and_has_its_sections(self):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
@@ -64,13 +83,15 @@ class MetadataTest(unittest.TestCase):
         for heading in ("SYNOPSIS", "OPTIONS", "CONTROLS", "FILES", "ENVIRONMENT", "EXIT STATUS"):
             self.assertRegex(text, r"(?m)^%s$" % heading)
         words = " ".join(text.split())  # the renderer pads lines to justify them
-        self.assertIn("Any argument at all", words)
+        self.assertIn("Any other argument, whatever its text, is handed to the game", words)
+        self.assertIn("--window", words)
         self.assertIn("/usr/share/games/dezudodi", words, "the manual names the installed data")
 
     def test_entries_name_what_the_package_ships(self):
         entry = self.desktop_entry()
-        launcher = self.package.path(os.path.join("usr/games", entry["Exec"].split()[0]))
-        self.assertTrue(os.access(launcher, os.X_OK), "the menu starts %s, which is not there" % entry["Exec"])
+        # The full path: root's PATH has no /usr/games.
+        self.assertEqual(entry["Exec"], "/" + unpacked.LAUNCHER)
+        self.assertTrue(os.access(self.package.path(unpacked.LAUNCHER), os.X_OK))
         for size in unpacked.ICON_SIZES:
             icon = self.package.path("usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, entry["Icon"]))
             self.assertEqual(png_size(icon), (size, size), icon)
