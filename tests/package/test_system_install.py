@@ -10,6 +10,7 @@ import pwd
 import shlex
 import shutil
 import subprocess
+import time
 import unittest
 
 import unpacked
@@ -96,7 +97,10 @@ class SystemInstallTest(unittest.TestCase):
         session = GameSession(command=as_player + command, data=False, extra_env=player_env)
         self.addCleanup(session.close)
         session.find_window()
-        session.settle(1.0)
+        # The first frame can take a while on a busy machine: the window opens black.
+        deadline = time.time() + 20
+        while session.screenshot().distinct_colours() == 1 and time.time() < deadline:
+            session.settle(0.5)
         self.assertGreater(session.screenshot("system-install-menu").distinct_colours(), 1)
         session.request_close()
         self.assertEqual(session.wait(), 0, session.stderr)
