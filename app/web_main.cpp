@@ -75,17 +75,6 @@ struct Page {
 
 Page* g_page = nullptr;
 
-// The program's globals as start-up leaves them, for each new session on the page.
-void resetGlobals() {
-  g_running = true;
-  g_nextScene = scene_code::kMenu;
-  g_sovietCampaign = false;
-  g_pendingScore = ScoreEntry{};
-  g_lastRank = -1;
-  Random::seed(Replay::kUnseeded);
-  Random::resetCount();
-}
-
 // A replay plays the table it started from and may put names in; the player's own
 // table comes back when it ends.
 void keepPlayersTable(Page& page) {
@@ -153,7 +142,6 @@ void replayFrame(void*) {
 }
 
 void startGame(Page& page) {
-  resetGlobals();
   page.game = std::make_unique<RecordedSession>(*page.comforts, &page.notices, page.audio());
   page.game->start(Replay::kLastFile, Replay::kPreviousFile, Replay::kUnseeded);
 }
@@ -170,7 +158,6 @@ bool loadReplay(Page& page, const char* path) {
 // Plays the loaded replay; the table it started from is the one on screen meanwhile.
 void startReplay(Page& page, std::uint64_t skip) {
   keepPlayersTable(page);
-  resetGlobals();
   page.playback = std::make_unique<PlaybackSession>(page.replay, &page.notices, page.audio());
   page.playback->start();
   page.skipFrames = skip;

@@ -1,15 +1,15 @@
 #include "replay/PlaybackSession.h"
 
 #include "engine/Globals.h"
-#include "engine/Random.h"
+#include "replay/ProgramStart.h"
 #include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
 namespace {
-// The recorded session's start-up, before anything of the game is built: its seed
-// and its table.
+// The recorded session's start-up, before anything of the game is built: the
+// program as it starts, on the recording's seed and table.
 const Replay& startedLike(const Replay& replay) {
-  Random::seed(replay.seed);
+  ProgramStart::restore(replay.seed);
   startScoresFrom(replay.scores);
   return replay;
 }

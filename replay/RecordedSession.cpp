@@ -1,6 +1,7 @@
 #include "replay/RecordedSession.h"
 
 #include "engine/Globals.h"
+#include "replay/ProgramStart.h"
 #include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 
@@ -18,6 +19,7 @@ RecordedSession::~RecordedSession() {
 }
 
 bool RecordedSession::start(const std::string& path, const std::string& previousPath, unsigned seed) {
+  ProgramStart::restore(seed);
   loadScores();
   const bool recording = path.empty() || recorder_.open(path, previousPath, seed, g_scores);
   loop_.start();

@@ -24,8 +24,10 @@ class RecordedSession {
   RecordedSession(const RecordedSession&) = delete;
   RecordedSession& operator=(const RecordedSession&) = delete;
 
-  // Loads the table, starts the replay at `path` (keeping an older one there as
-  // `previousPath`, when given) and builds the first scene. With an empty path
+  // Starts as the program starts, rand() seeded with `seed` (see ProgramStart;
+  // Replay::kUnseeded is the C library's own start), loads the table, starts the
+  // replay at `path` (keeping an older one there as `previousPath`, when given) and
+  // builds the first scene. With an empty path
   // nothing is recorded. False when the replay could not be opened; the session
   // then plays on unrecorded, and recorder().error() says why.
   bool start(const std::string& path, const std::string& previousPath, unsigned seed);

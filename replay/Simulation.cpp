@@ -19,16 +19,6 @@
 
 namespace {
 
-// The program's globals as start-up leaves them, and the count of random draws.
-void resetGlobals() {
-  g_running = true;
-  g_nextScene = scene_code::kMenu;
-  g_sovietCampaign = false;
-  g_pendingScore = ScoreEntry{};
-  g_lastRank = -1;
-  Random::resetCount();
-}
-
 // Follows a session frame by frame: time, the last game, the largest crowd.
 class Tally {
  public:
@@ -69,7 +59,6 @@ std::string Simulation::Result::line() const {
 Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audio* audio,
                                     const std::function<void(std::uint32_t)>& paceFrame,
                                     std::uint64_t frameLimit) {
-  resetGlobals();
   SilentAudio silence;
   PlaybackSession session(replay, window, audio != nullptr ? *audio : silence);
   const ReplayPlatform& platform = session.player();
@@ -100,8 +89,6 @@ Simulation::Result Simulation::play(const Replay& replay, Graphics* window, Audi
 
 Simulation::Result Simulation::autopilot(unsigned seed, double minutes, const std::string& recordPath,
                                          const Progress& progress) {
-  resetGlobals();
-  Random::seed(seed);
   ScriptedPlatform machine;
   SilentAudio silence;
   RecordedSession session(machine, nullptr, silence);

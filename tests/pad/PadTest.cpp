@@ -30,15 +30,10 @@
 #include "engine/headless/RecordingAudio.h"
 #include "engine/headless/RecordingGraphics.h"
 #include "engine/headless/SilentAudio.h"
-#include "replay/DrawHashGraphics.h"
-#include "replay/GameChecksum.h"
+#include "replay/RecordedSession.h"
 #include "replay/Replay.h"
-#include "replay/ReplayAudioRecorder.h"
-#include "replay/ReplayRecorder.h"
 #include "replay/Simulation.h"
 #include "scenes/Game.h"
-#include "scenes/SceneLoop.h"
-#include "scenes/SceneMaker.h"
 #include "scenes/ScoreTable.h"
 #include "tests/unit/ScratchDir.h"
 
@@ -251,29 +246,17 @@ std::string readFile(const std::string& path) {
 // and goes on; back gives up.
 TEST_F(Pads, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
   ScratchDir dir;
-  g_pendingScore = ScoreEntry{};
-  g_lastRank = -1;
-  Random::seed(5);
-  Random::resetCount();
-
   SteppedSdl machine;
   GamepadPlatform pads(machine);
-  ReplayRecorder recorder(pads);
-  ASSERT_TRUE(recorder.open("pad.replay", "", 5, g_scores));
-  DrawHashGraphics graphics;
   SilentAudio silence;
-  ReplayAudioRecorder sound(silence, recorder);
-  Engine engine(recorder, graphics, sound);
-  g_engine = &engine;
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();
-  std::uint64_t checksum = 0;
   {
-    SceneLoop loop(engine, recorder, makeScene);
-    loop.start();
+    RecordedSession session(pads, nullptr, silence);
+    ASSERT_TRUE(session.start("pad.replay", "", 5));
     const auto frame = [&] {
       machine.now += 17;
-      loop.runFrame();
+      session.runFrame();
     };
     const auto click = [&](SDL_GameControllerButton b) {
       pad.press(b, true);
@@ -283,7 +266,7 @@ TEST_F(Pads, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
     };
     frame();  // the game hears of the pad
     pad.move(SDL_CONTROLLER_AXIS_RIGHTY, kFullThrow);
-    for (int i = 0; i < 200 && engine.mouseY() > 62; ++i) frame();
+    for (int i = 0; i < 200 && g_engine->mouseY() > 62; ++i) frame();
     pad.move(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     click(SDL_CONTROLLER_BUTTON_A);
     frame();
@@ -312,11 +295,8 @@ TEST_F(Pads, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     frame();
-    checksum = GameChecksum::ofLiveState();
-    loop.run();
+    session.finish();
   }
-  recorder.finish(GameChecksum::withTable(checksum), graphics.hash());
-  g_engine = nullptr;
 
   Replay replay;
   std::string error;

@@ -256,14 +256,6 @@ std::string readFile(const std::string& path) {
 // pauses with start and goes on, and gives up with back.
 TEST(GamepadReplay, AGamePlayedOnThePadPlaysBackToTheSameChecksums) {
   ScratchDir dir;
-  g_running = true;
-  g_nextScene = scene_code::kMenu;
-  g_sovietCampaign = false;
-  g_pendingScore = ScoreEntry{};
-  g_lastRank = -1;
-  Random::seed(5);
-  Random::resetCount();
-
   ScriptedPlatform machine;
   GamepadPlatform pad(machine);
   SilentAudio silence;

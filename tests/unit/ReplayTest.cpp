@@ -107,13 +107,6 @@ TEST(Replay, IdleFramesAreWrittenAsRepeats) {
 std::string sessionClosedOnGameOver() {
   ScriptedPlatform machine;
   RecordingAudio sound;
-  g_running = true;
-  g_nextScene = scene_code::kMenu;
-  g_sovietCampaign = false;
-  g_pendingScore = ScoreEntry{};
-  g_lastRank = -1;
-  Random::seed(Replay::kUnseeded);
-  Random::resetCount();
   Autopilot player(21);
   {
     RecordedSession session(machine, nullptr, sound);
