@@ -156,6 +156,20 @@ function replayTokens(text) {
   return tokens;
 }
 
+// A page of the game in a new tab at `viewport`, its errors gathered in `problems`,
+// `before` run in it ahead of the page's own scripts; back once the game has
+// started and settled for `settle` ms.
+async function openGame(browser, url, viewport, problems, before = null, settle = 1000) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (error) => problems.push(String(error)));
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(url);
+  await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
+  await sleep(settle);
+  return page;
+}
+
 // A high-score table as the game keeps it: ten rows named "low" of the US campaign,
 // the first at `points`, each below one point less.
 function tableFrom(points) {
@@ -198,5 +212,5 @@ function playBack(runner, recorded) {
 
 module.exports = {
   repo, serve, launch, canvasPixels, countIn, colours, differing, pagePoint, sleep, touches, hold, centreOf,
-  gameFile, replayTokens, tableFrom, keepTable, playBack,
+  gameFile, replayTokens, openGame, tableFrom, keepTable, playBack,
 };

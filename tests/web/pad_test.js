@@ -12,8 +12,8 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const {serve, launch, canvasPixels, countIn, pagePoint, sleep, gameFile, replayTokens, tableFrom, keepTable,
-  playBack} = require('./browser');
+const {serve, launch, canvasPixels, countIn, pagePoint, sleep, gameFile, replayTokens, openGame, tableFrom,
+  keepTable, playBack} = require('./browser');
 
 const site = path.resolve(process.argv[2]);
 const desktopRunner = process.env.DEZUDODI_DESKTOP_RUNNER;
@@ -77,15 +77,8 @@ async function plug(page, plugged) {
   await sleep(300);
 }
 
-async function openPage(browser, url, problems) {
-  const page = await browser.newPage();
-  await page.setViewport({width: 1000, height: 800});
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.evaluateOnNewDocument(scriptPad);
-  await page.goto(url);
-  await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
-  await sleep(1500);
-  return page;
+function openPage(browser, url, problems) {
+  return openGame(browser, url, {width: 1000, height: 800}, problems, scriptPad, 1500);
 }
 
 async function main() {

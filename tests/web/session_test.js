@@ -12,7 +12,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, gameFile, replayTokens} =
+const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, gameFile, replayTokens, openGame} =
     require('./browser');
 
 const site = path.resolve(process.argv[2]);
@@ -29,17 +29,6 @@ async function keep(page, name) {
   if (!shots) return;
   fs.mkdirSync(shots, {recursive: true});
   await page.screenshot({path: path.join(shots, name + '.png')});
-}
-
-async function open(browser, url, viewport, problems, before) {
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  page.on('pageerror', (error) => problems.push(String(error)));
-  if (before) await page.evaluateOnNewDocument(before);
-  await page.goto(url);
-  await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
-  await sleep(1000);
-  return page;
 }
 
 async function click(page, spot) {
@@ -88,7 +77,7 @@ async function main() {
   try {
     // The picture in common windows: 2x where it fits, 1.5x (three of the game's own
     // pixels to one) where 2x does not, the help beside it.
-    const page = await open(chromium.browser, url, {width: 1920, height: 1080}, problems);
+    const page = await openGame(chromium.browser, url, {width: 1920, height: 1080}, problems);
     assert.deepStrictEqual(await shownScale(page), [2, 2], 'not 2x in a 1920x1080 window');
     await page.setViewport({width: 1920, height: 960});
     await sleep(300);
@@ -195,7 +184,7 @@ async function main() {
         throw new DOMException('no storage in this window', 'QuotaExceededError');
       };
     };
-    const bare = await open(chromium.browser, url, {width: 1400, height: 1100}, problems, noStorage);
+    const bare = await openGame(chromium.browser, url, {width: 1400, height: 1100}, problems, noStorage);
     const warning = await messageShown(bare);
     assert.ok(warning && /keeps nothing/.test(warning), `no word of the missing storage: ${warning}`);
     await bare.click('#message');

@@ -13,7 +13,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, touches, hold, centreOf, gameFile,
-  replayTokens, tableFrom, keepTable, playBack} = require('./browser');
+  replayTokens, openGame, tableFrom, keepTable, playBack} = require('./browser');
 
 const site = path.resolve(process.argv[2]);
 const desktopRunner = process.env.DEZUDODI_DESKTOP_RUNNER;
@@ -40,14 +40,8 @@ async function tap(page, spot) {
   await sleep(150);
 }
 
-async function openPhone(browser, url, problems) {
-  const page = await browser.newPage();
-  await page.setViewport(kPhone);
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.goto(url);
-  await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
-  await sleep(1500);
-  return page;
+function openPhone(browser, url, problems) {
+  return openGame(browser, url, kPhone, problems, null, 1500);
 }
 
 async function main() {
