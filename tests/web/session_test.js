@@ -12,8 +12,8 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, gameFile, replayTokens, openGame} =
-    require('./browser');
+const {serve, launch, canvasPixels, countIn, differing, pagePoint, sleep, gameFile, replayTokens, openGame,
+  tableFrom, keepTable} = require('./browser');
 
 const site = path.resolve(process.argv[2]);
 const replayFile = path.resolve(process.argv[3]);
@@ -153,8 +153,14 @@ async function main() {
     const refusal = await messageShown(page);
     assert.ok(refusal && /no replay/.test(refusal), `no message for a damaged replay: ${refusal}`);
     await keep(page, 'session-refused');
+    // The player's own table, unlike the one the replay starts from.
+    await keepTable(page, tableFrom(-1000));
+    await page.reload();
+    await page.waitForFunction('window.dezudodiStarted === true', {timeout: 60000});
+    await sleep(1000);
     await startGame(page);
     const table = await gameFile(page, 'scores.dat');
+    assert.strictEqual(table && table.slice(0, 3), 'low', 'the player\'s own table did not load');
     await drop(page, fs.readFileSync(replayFile, 'latin1'));
     await page.waitForFunction(() => document.getElementById('start').hidden, {timeout: 2000});
     await sleep(3000);
