@@ -55,6 +55,12 @@ def lit(shot, box):
     return any(max(shot.pixel(x, y)) > 8 for y in range(y0, y1, 8) for x in range(x0, x1, 8))
 
 
+def without_sdl_reason(stderr):
+    """The game's stderr less the line in which it gives SDL's reason for not starting."""
+    return "".join(line for line in stderr.splitlines(keepends=True)
+                   if not line.startswith("dezudodi: SDL would not start: "))
+
+
 class LauncherTest(unittest.TestCase):
     def setUp(self):
         self.package = UnpackedPackage()
@@ -225,8 +231,10 @@ class LauncherTest(unittest.TestCase):
                     os.symlink(os.path.join(self.data, name), os.path.join(self.work, name))
                 both = [subprocess.Popen([self.launcher], env=self.env(), stdout=subprocess.PIPE,
                                          stderr=subprocess.PIPE, text=True) for _ in range(2)]
-                outputs = [launcher.communicate(timeout=60) for launcher in both]
-                self.assertEqual(outputs, [(NO_DISPLAY, "")] * 2)
+                for stdout, stderr in [launcher.communicate(timeout=60) for launcher in both]:
+                    # Both reach the game, which finds no display; the launcher says nothing.
+                    self.assertEqual(stdout, NO_DISPLAY)
+                    self.assertEqual(without_sdl_reason(stderr), "")
                 self.assertEqual(links_below(self.work), [])
 
     def test_where_the_working_directory_is(self):
