@@ -9,6 +9,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/DataFiles.h"
+#include "engine/desktop/DriverHeap.h"
 #include "engine/desktop/SdlPlatform.h"
 #include "engine/gl/GlFontTexture.h"
 #include "engine/image/StbImage.h"
@@ -23,6 +24,7 @@ GlGraphics::DrawPath GlGraphics::pathFromEnvironment() {
 
 void GlGraphics::setUpState() {
   GlView::setUpState();
+  DriverHeap::keepFreedPages();
 }
 
 void GlGraphics::beginFrame() {

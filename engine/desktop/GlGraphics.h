@@ -21,7 +21,8 @@ class GlGraphics : public Graphics {
   static DrawPath pathFromEnvironment();
 
   // The fixed GL state of the whole run: clear colour, no depth test or culling,
-  // smooth shading, 2D textures on, the alpha blend function.
+  // smooth shading, 2D textures on, the alpha blend function; and a heap that keeps
+  // the driver's per-frame memory mapped (see DriverHeap).
   static void setUpState();
 
   void beginFrame() override;
