@@ -12,7 +12,11 @@ class SteadyClock : public FramePacer::Clock {
     const std::chrono::duration<double> since = std::chrono::steady_clock::now().time_since_epoch();
     return since.count();
   }
-  void sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+  void sleepUntil(double moment) override {
+    const std::chrono::duration<double> since(moment);
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(since)));
+  }
 };
 }  // namespace
 
@@ -36,8 +40,16 @@ void FramePacer::setDisplayRate(double hertz) {
 
 void FramePacer::frameDone() {
   if (!on_) return;
-  const double spent = clock_.now() - frameStart_;
-  if (started_ && spent < 1.0 / kFastestUnpaced) clock_.sleep(period_ - spent);
-  frameStart_ = clock_.now();
+  const double now = clock_.now();
+  if (started_ && now < deadline_) {
+    clock_.sleepUntil(deadline_);
+    // From the deadline, not from the waking: a late wake-up shortens the next
+    // frame's sleep instead of moving every later refresh.
+    deadline_ += period_;
+    return;
+  }
+  // The display held the frame (its swap waited for the refresh), or the frame's work
+  // outlasted the refresh: the next refresh is a period from now.
+  deadline_ = now + period_;
   started_ = true;
 }

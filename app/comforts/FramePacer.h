@@ -1,11 +1,15 @@
 #pragma once
 
-// Keeps the frame loop from running far faster than a display shows frames. When
-// the buffer swap waits for the display (vertical sync), frames already come at its
-// rate and the pacer never sleeps; when frames come much faster than any display
-// needs (no sync: software GL, a driver that refuses it), the pacer sleeps away the
-// rest of a frame at the display's refresh rate (60 Hz when none is known). The game's dt is still measured
-// from the clock, so pacing changes how often the world steps, never how fast it moves.
+// Keeps the frame loop from running faster than a display shows frames. Each frame
+// has a deadline, the display's next refresh (at the rate the display reports, 60 Hz
+// when none is known): a frame that ends before it, its swap
+// not having waited for the display (no vertical sync: software GL, a driver that
+// refuses it), sleeps until that deadline; one that the swap already held there
+// (vertical sync), or whose work took the whole refresh, does not sleep. The deadlines
+// follow one another a refresh apart on the steady clock, so a sleep that wakes late
+// does not push the frames after it: the loop keeps the display's rate, with no drift.
+// The game's dt is still measured from the clock, so pacing changes how often the
+// world steps, never how fast it moves.
 //
 // The environment variable DEZUDODI_PACING=off turns pacing (and the request for
 // vertical sync) off, as the benchmarks need to see the bare cost of a frame.
@@ -16,16 +20,14 @@ class FramePacer {
    public:
     virtual ~Clock() = default;
     virtual double now() = 0;  // seconds, from any fixed point
-    virtual void sleep(double seconds) = 0;
+    // Returns at `moment` (by now()) or a little after it.
+    virtual void sleepUntil(double moment) = 0;
   };
 
   static constexpr double kFrameRate = 60.0;  // Hz: what displays show when nothing says otherwise
   // A reported refresh rate outside these is a driver's mistake, not a display.
   static constexpr double kSlowestDisplay = 20.0;   // Hz
   static constexpr double kFastestDisplay = 500.0;  // Hz
-  // A loop faster than this is held by no display (even fast ones show 144 Hz), so
-  // its frames are paced; a slower one is left to the swap.
-  static constexpr double kFastestUnpaced = 180.0;  // Hz
   static constexpr const char* kSwitch = "DEZUDODI_PACING";
 
   // A pacer on the real clock; on unless the environment turns it off.
@@ -43,7 +45,8 @@ class FramePacer {
   // display has keeps the 60 Hz.
   void setDisplayRate(double hertz);
   double period() const { return period_; }
-  // Call once after every frame: sleeps until the next frame is due.
+  // Call once after every frame: sleeps until the display's next refresh if the frame
+  // ended before it.
   void frameDone();
 
  private:
@@ -52,5 +55,5 @@ class FramePacer {
   bool on_;
   double period_ = 1.0 / kFrameRate;  // seconds a frame lasts on the display
   bool started_ = false;
-  double frameStart_ = 0.0;  // by the clock: when the frame now ending began
+  double deadline_ = 0.0;  // by the clock: the refresh the frame now ending is due at
 };

@@ -1,9 +1,11 @@
-// Frame pacing: a loop far faster than any display sleeps away the rest of a 60 Hz
-// frame; one the display already holds, or a slow one, never sleeps; switched off,
-// nothing sleeps.
+// Frame pacing: a frame that ends before the display's next refresh, its swap not
+// having waited, sleeps until that refresh, whatever its length; the refreshes stay a
+// period apart however late a sleep wakes; a frame the display's swap already held,
+// or a slow one, never sleeps; switched off, nothing sleeps.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -11,19 +13,24 @@
 
 namespace {
 
-// Time moves only when a frame's work or a sleep moves it.
+constexpr double kPeriod = 1.0 / FramePacer::kFrameRate;  // s
+
+// Time moves only when a frame's work or a sleep moves it; a sleep wakes `lateWake`
+// seconds after the moment asked for, as a busy machine's sleeps do.
 class FakeClock : public FramePacer::Clock {
  public:
   double now() override { return time; }
-  void sleep(double seconds) override {
-    sleeps.push_back(seconds);
-    time += seconds;
+  void sleepUntil(double moment) override {
+    sleeps.push_back(moment - time);
+    time = moment + lateWake;
   }
   double time = 100.0;
-  std::vector<double> sleeps;
+  double lateWake = 0.0;
+  std::vector<double> sleeps;  // s, how long each sleep was asked to last
 };
 
-// Runs `frames` frames of `work` seconds each; returns the frames per second.
+// Runs `frames` frames of `work` seconds each with no vertical sync; returns the
+// frames per second.
 double run(FramePacer& pacer, FakeClock& clock, int frames, double work) {
   const double start = clock.time;
   for (int i = 0; i < frames; ++i) {
@@ -33,11 +40,16 @@ double run(FramePacer& pacer, FakeClock& clock, int frames, double work) {
   return frames / (clock.time - start);
 }
 
-TEST(FramePacer, FramesFarFasterThanADisplayArePacedTo60Hz) {
-  FakeClock clock;
-  FramePacer pacer(clock, true);
-  const double rate = run(pacer, clock, 120, 0.003);  // 333 frames a second unpaced
-  EXPECT_NEAR(rate, FramePacer::kFrameRate, 1.0);
+TEST(FramePacer, AFrameEndingBeforeTheRefreshSleepsUntilIt) {
+  // From a menu frame far faster than the display to a late-game frame of software
+  // GL that takes most of the refresh.
+  for (const double work : {0.001, 0.003, 0.006, 0.010, 0.015}) {
+    FakeClock clock;
+    FramePacer pacer(clock, true);
+    EXPECT_NEAR(run(pacer, clock, 120, work), FramePacer::kFrameRate, 0.6) << work;
+    ASSERT_EQ(clock.sleeps.size(), 119u) << work;  // every frame after the first
+    EXPECT_NEAR(clock.sleeps.back(), kPeriod - work, 1e-9) << work;
+  }
 }
 
 TEST(FramePacer, FramesArePacedToTheDisplaysOwnRateWhenItIsBelievable) {
@@ -55,13 +67,46 @@ TEST(FramePacer, FramesArePacedToTheDisplaysOwnRateWhenItIsBelievable) {
   }
 }
 
-TEST(FramePacer, FramesTheDisplayOrTheWorkAlreadyHoldsAreNotSlowed) {
-  for (const double work : {1.0 / 60, 1.0 / 144, 0.030}) {
+TEST(FramePacer, SleepsThatWakeLateDoNotMoveTheRefreshesAfterThem) {
+  FakeClock clock;
+  clock.lateWake = 0.0005;  // every sleep half a millisecond late
+  FramePacer pacer(clock, true);
+  const int frames = 600;
+  run(pacer, clock, 1, 0.005);
+  const double start = clock.time;
+  run(pacer, clock, frames, 0.005);
+  // Ten seconds of frames take ten seconds, not ten plus 600 late wake-ups.
+  EXPECT_NEAR(clock.time - start, frames * kPeriod, 0.001);
+}
+
+TEST(FramePacer, FramesTheSwapHeldAtTheRefreshNeverSleep) {
+  // Vertical sync: the swap returns at the display's next refresh, whatever the
+  // work, the display's refreshes at a phase of their own.
+  for (const double work : {0.002, 0.010, 0.016}) {
     FakeClock clock;
     FramePacer pacer(clock, true);
-    run(pacer, clock, 60, work);
-    EXPECT_TRUE(clock.sleeps.empty()) << work;
+    const double phase = 0.004;  // s
+    for (int i = 0; i < 120; ++i) {
+      clock.time += work;
+      clock.time = phase + std::ceil((clock.time - phase) / kPeriod) * kPeriod;
+      pacer.frameDone();
+    }
+    double slept = 0.0;
+    for (const double sleep : clock.sleeps) slept += sleep;
+    EXPECT_LT(slept, 1e-6) << work;  // at most a rounding of the refresh times
   }
+}
+
+TEST(FramePacer, SlowFramesAreNotSlowedAndAFrameAfterALongOneIsPacedFromItsEnd) {
+  FakeClock clock;
+  FramePacer pacer(clock, true);
+  run(pacer, clock, 30, 0.030);
+  EXPECT_TRUE(clock.sleeps.empty());
+  // A fast frame right after a slow one: a refresh from the slow one's end, not a
+  // burst to catch up with the refreshes the slow frames missed.
+  const double slowEnd = clock.time;
+  run(pacer, clock, 1, 0.002);
+  EXPECT_NEAR(clock.time - slowEnd, kPeriod, 1e-9);
 }
 
 TEST(FramePacer, SwitchedOffItNeverSleeps) {
