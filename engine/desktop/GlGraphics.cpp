@@ -27,6 +27,11 @@ void GlGraphics::setUpState() {
   DriverHeap::keepFreedPages();
 }
 
+std::string GlGraphics::rendererName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name == nullptr ? "an unnamed renderer" : reinterpret_cast<const char*>(name);
+}
+
 void GlGraphics::beginFrame() {
   if (batched_) batcher_.flush();
   int width = 0;

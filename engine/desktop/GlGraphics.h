@@ -24,6 +24,8 @@ class GlGraphics : public Graphics {
   // smooth shading, 2D textures on, the alpha blend function; and a heap that keeps
   // the driver's per-frame memory mapped (see DriverHeap).
   static void setUpState();
+  // The GL implementation drawing, as it names itself (GL_RENDERER), for the benchmarks.
+  static std::string rendererName();
 
   void beginFrame() override;
   void endFrame() override;

@@ -15,6 +15,8 @@
 //
 // Run it in a folder holding the data files for the window modes.
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,14 @@ int step(int people, int frames) {
 }
 
 #ifdef BENCH_WITH_GL
+// Page faults the process has taken so far that the kernel served without reading a
+// file: each is a page of memory mapped afresh.
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 bool openWindow(bool syncToDisplay = false) {
   SdlPlatform::WindowRequest request;
   request.syncToDisplay = syncToDisplay;
@@ -153,6 +163,7 @@ int frame(int frames) {
       },
       reset);
   const unsigned long callsBefore = graphics.drawCalls();
+  const long faultsBefore = minorFaults();
   const double late = timeFrames(
       frames,
       [&] {
@@ -164,6 +175,8 @@ int frame(int frames) {
       reset);
   const double callsPerFrame =
       static_cast<double>(graphics.drawCalls() - callsBefore) / (kTimedRuns * frames);
+  const double faultsPerFrame = static_cast<double>(minorFaults() - faultsBefore) / (kTimedRuns * frames);
+  const std::string renderer = GlGraphics::rendererName();
   const int people = humansIn(*game);
   delete game;
   g_engine = nullptr;
@@ -172,8 +185,10 @@ int frame(int frames) {
   std::printf(
       "window frame, late game (level %d, 60 people, %d at the end, HUD, radar): %.3f ms = %.2fx the floor\n",
       kLateLevel + 1, people, late, late / floor);
-  std::printf("window frame, late game: %.1f draw calls a frame (%s drawing)\n", callsPerFrame,
-              GlGraphics::pathFromEnvironment() == GlGraphics::DrawPath::kBatched ? "batched" : "immediate");
+  std::printf("window frame, late game: %.1f draw calls a frame (%s drawing, %s)\n", callsPerFrame,
+              GlGraphics::pathFromEnvironment() == GlGraphics::DrawPath::kBatched ? "batched" : "immediate",
+              renderer.c_str());
+  std::printf("window frame, late game: %.1f page faults a frame (pages of memory mapped afresh)\n", faultsPerFrame);
   return 0;
 }
 

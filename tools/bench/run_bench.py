@@ -161,6 +161,7 @@ def measure():
     try:
         print("== in a window under Xvfb")
         floors = {}
+        costs = {}  # (figure, path): ms, for the paths' ratio
         for path, immediate in PATHS:
             path_env = dict(env, DEZUDODI_GL_IMMEDIATE=immediate)
             if "frame" in WANTED:
@@ -169,14 +170,23 @@ def measure():
                 print(output, end="")
                 floors[path] = figure(output, "window frame, floor", r": ([0-9.]+) ms")
                 late = figure(output, "window frame, late game", r"= ([0-9.]+)x the floor")
+                costs["late-game frame", path] = figure(output, "window frame, late game", r": ([0-9.]+) ms =")
+                costs["floor frame", path] = floors[path]
                 summary.append("late-game frame, %s drawing: %.2fx the floor" % (path, late))
             if "engine" in WANTED:
                 print("-- %s drawing" % path)
                 output = run([os.path.join(BENCH, "bench_engine_gl")], env=path_env)
                 print(output, end="")
                 lines_ms = figure(output, "60 text lines", r"\(\+([-0-9.]+),") / 1000
+                costs["60 outlined text lines", path] = lines_ms
+                costs["100 sprites", path] = figure(output, "100 sprites ", r"\(\+([-0-9.]+),") / 1000
+                costs["empty frame", path] = figure(output, "empty frame", r"([0-9.]+) us") / 1000
                 ratio = " = %.2fx the floor frame" % (lines_ms / floors[path]) if path in floors else ""
                 summary.append("60 outlined text lines, %s drawing: %.2f ms%s" % (path, lines_ms, ratio))
+        for name in ("floor frame", "late-game frame", "empty frame", "100 sprites", "60 outlined text lines"):
+            if (name, "batched") in costs and (name, "immediate") in costs:
+                summary.append("%s, batched drawing (the default) against immediate: %.2fx"
+                               % (name, costs[name, "batched"] / costs[name, "immediate"]))
         if "startup" in WANTED or "memory" in WANTED:
             summary += measure_startup(env)
         if "pacing" in WANTED:
