@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <dlfcn.h>
 #include <sndfile.h>
 
@@ -24,6 +25,13 @@ namespace {
 constexpr sf_count_t kMaxSampleFrames = 60 * Audio::kSampleRate;  // a sound effect is never a minute long
 constexpr auto kFeedInterval = std::chrono::milliseconds(10);     // well inside one queued chunk (93 ms)
 constexpr float kFullVolume = 255.0f;                             // the volume scale's top
+
+// The voices the game plays: its pool of effects and the music, each with room for a
+// few more (a library may hold one of its own). Sends feed effects such as reverb,
+// which the game never asks for; each voice would carry their state.
+constexpr ALCint kMonoVoices = EffectVoices::kVoices + 8;  // the effects: every sample is mono
+constexpr ALCint kStereoVoices = 2;                        // the music stream, and a stereo sample's
+constexpr ALCint kAuxiliarySends = 0;
 
 constexpr const char* kOpenAlLogLevel = "ALSOFT_LOGLEVEL";  // OpenAL Soft's own switch
 constexpr const char* kAlsaLibrary = "libasound.so.2";
@@ -130,7 +138,9 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
   auto state = std::make_unique<State>();
   state->device = alcOpenDevice(nullptr);
   if (state->device == nullptr) return nullptr;
-  const ALCint attributes[] = {ALC_FREQUENCY, kSampleRate, 0};
+  const ALCint attributes[] = {ALC_FREQUENCY,     kSampleRate,    ALC_MONO_SOURCES,        kMonoVoices,
+                               ALC_STEREO_SOURCES, kStereoVoices, ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends,
+                               0};
   state->context = alcCreateContext(state->device, attributes);
   if (state->context == nullptr || alcMakeContextCurrent(state->context) != ALC_TRUE) return nullptr;
 
