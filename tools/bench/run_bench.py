@@ -12,7 +12,8 @@ program, and the peak memory of each; and the CPU time the real game takes per
 wall-clock second on the menu and in a late game, paced as it plays and unpaced.
 Every figure is a ratio measured in this run on this machine; none is a pass or a
 fail. Everything else runs unpaced (DEZUDODI_PACING=off), so a frame's time is its
-own cost.
+own cost. The window's drawing figures are taken for both drawing paths in turn, twice,
+and the least time of each counts.
 """
 
 import os
@@ -32,6 +33,7 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 BENCH = os.path.join(BUILD, "tools", "bench")
 DATA = os.path.join(BUILD, "data")
 STARTS = 9  # runs of each start-up; the median counts
+ROUNDS = 2  # runs of each drawing path's window figures, in turn; the least time counts
 PARTS = ("headless", "frame", "engine", "startup", "memory", "pacing")
 CPU_WARM_UP = 1.5  # s a program runs before its CPU time is read
 CPU_SPAN = 4.0  # s between the two readings
@@ -160,28 +162,20 @@ def measure():
     summary = []
     try:
         print("== in a window under Xvfb")
-        floors = {}
-        costs = {}  # (figure, path): ms, for the paths' ratio
-        for path, immediate in PATHS:
-            path_env = dict(env, DEZUDODI_GL_IMMEDIATE=immediate)
-            if "frame" in WANTED:
-                print("-- %s drawing" % path)
-                output = run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=path_env)
-                print(output, end="")
-                floors[path] = figure(output, "window frame, floor", r": ([0-9.]+) ms")
-                late = figure(output, "window frame, late game", r"= ([0-9.]+)x the floor")
-                costs["late-game frame", path] = figure(output, "window frame, late game", r": ([0-9.]+) ms =")
-                costs["floor frame", path] = floors[path]
-                summary.append("late-game frame, %s drawing: %.2fx the floor" % (path, late))
-            if "engine" in WANTED:
-                print("-- %s drawing" % path)
-                output = run([os.path.join(BENCH, "bench_engine_gl")], env=path_env)
-                print(output, end="")
-                lines_ms = figure(output, "60 text lines", r"\(\+([-0-9.]+),") / 1000
-                costs["60 outlined text lines", path] = lines_ms
-                costs["100 sprites", path] = figure(output, "100 sprites ", r"\(\+([-0-9.]+),") / 1000
-                costs["empty frame", path] = figure(output, "empty frame", r"([0-9.]+) us") / 1000
-                ratio = " = %.2fx the floor frame" % (lines_ms / floors[path]) if path in floors else ""
+        costs = {}  # (figure, path): the least ms over the rounds
+        for round_number in range(ROUNDS):
+            # Each round swaps the order, so a change in the machine's load between the
+            # two paths does not always fall on the same one.
+            for path, immediate in PATHS if round_number % 2 == 0 else reversed(PATHS):
+                measure_drawing(path, dict(env, DEZUDODI_GL_IMMEDIATE=immediate), costs)
+        for path, _ in PATHS:
+            if ("late-game frame", path) in costs:
+                summary.append("late-game frame, %s drawing: %.2fx the floor"
+                               % (path, costs["late-game frame", path] / costs["floor frame", path]))
+            if ("60 outlined text lines", path) in costs:
+                lines_ms = costs["60 outlined text lines", path]
+                ratio = (" = %.2fx the floor frame" % (lines_ms / costs["floor frame", path])
+                         if ("floor frame", path) in costs else "")
                 summary.append("60 outlined text lines, %s drawing: %.2f ms%s" % (path, lines_ms, ratio))
         for name in ("floor frame", "late-game frame", "empty frame", "100 sprites", "60 outlined text lines"):
             if (name, "batched") in costs and (name, "immediate") in costs:
@@ -198,6 +192,28 @@ def measure():
     print("== summary (ratios within this run)")
     for line in summary:
         print("  " + line)
+
+
+def keep_least(costs, name, path, ms):
+    costs[name, path] = min(ms, costs.get((name, path), ms))
+
+
+def measure_drawing(path, env, costs):
+    """One run of the window's drawing figures on one path, each kept in `costs` if
+    it is the least so far: a busy machine only ever adds time."""
+    if "frame" in WANTED:
+        print("-- %s drawing" % path)
+        output = run([os.path.join(BENCH, "bench_game_gl"), "frame", "600"], cwd=WORK, env=env)
+        print(output, end="")
+        keep_least(costs, "floor frame", path, figure(output, "window frame, floor", r": ([0-9.]+) ms"))
+        keep_least(costs, "late-game frame", path, figure(output, "window frame, late game", r": ([0-9.]+) ms ="))
+    if "engine" in WANTED:
+        print("-- %s drawing" % path)
+        output = run([os.path.join(BENCH, "bench_engine_gl")], env=env)
+        print(output, end="")
+        keep_least(costs, "60 outlined text lines", path, figure(output, "60 text lines", r"\(\+([-0-9.]+),") / 1000)
+        keep_least(costs, "100 sprites", path, figure(output, "100 sprites ", r"\(\+([-0-9.]+),") / 1000)
+        keep_least(costs, "empty frame", path, figure(output, "empty frame", r"([0-9.]+) us") / 1000)
 
 
 def measure_startup(env):
