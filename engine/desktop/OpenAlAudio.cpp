@@ -138,8 +138,14 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
   auto state = std::make_unique<State>();
   state->device = alcOpenDevice(nullptr);
   if (state->device == nullptr) return nullptr;
-  const ALCint attributes[] = {ALC_FREQUENCY,     kSampleRate,    ALC_MONO_SOURCES,        kMonoVoices,
-                               ALC_STEREO_SOURCES, kStereoVoices, ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends,
+  const ALCint attributes[] = {ALC_FREQUENCY,
+                               kSampleRate,
+                               ALC_MONO_SOURCES,
+                               kMonoVoices,
+                               ALC_STEREO_SOURCES,
+                               kStereoVoices,
+                               ALC_MAX_AUXILIARY_SENDS,
+                               kAuxiliarySends,
                                0};
   state->context = alcCreateContext(state->device, attributes);
   if (state->context == nullptr || alcMakeContextCurrent(state->context) != ALC_TRUE) return nullptr;

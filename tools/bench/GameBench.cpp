@@ -188,7 +188,8 @@ int frame(int frames) {
   std::printf("window frame, late game: %.1f draw calls a frame (%s drawing, %s)\n", callsPerFrame,
               GlGraphics::pathFromEnvironment() == GlGraphics::DrawPath::kBatched ? "batched" : "immediate",
               renderer.c_str());
-  std::printf("window frame, late game: %.1f page faults a frame (pages of memory mapped afresh)\n", faultsPerFrame);
+  std::printf("window frame, late game: %.1f page faults a frame (pages of memory mapped afresh)\n",
+              faultsPerFrame);
   return 0;
 }
 
